@@ -1,0 +1,47 @@
+#pragma once
+// Audio: named clips played as one-shots that overlap freely. Headless runs have
+// no device: every request is still recorded (tests read it) but nothing sounds.
+#include <map>
+#include <string>
+#include <vector>
+
+class Resources;
+class Log;
+
+class Audio {
+ public:
+  Audio() = default;
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Opens the device (SDL_mixer); false and silent when there is none.
+  bool OpenDevice();
+  void CloseDevice();
+  bool HasDevice() const { return device_; }
+  void SetResources(Resources* r) { resources_ = r; }
+  void SetLog(Log* log) { log_ = log; }
+
+  // Plays "sound/<clip>.wav" once on the effect source, on top of what sounds.
+  void PlayOneShot(const std::string& clip, float volume = 1.0f);
+  void SetVolume(float v) { volume_ = v; }
+  float Volume() const { return volume_; }
+
+  struct Played {
+    std::string clip;
+    float volume;
+    uint64_t frame;
+  };
+  const std::vector<Played>& History() const { return history_; }
+  void SetFrame(uint64_t frame) { frame_ = frame; }
+
+ private:
+  void* Chunk(const std::string& clip);
+  bool device_ = false;
+  float volume_ = 1.0f;
+  Resources* resources_ = nullptr;
+  Log* log_ = nullptr;
+  std::map<std::string, void*> chunks_;
+  std::vector<Played> history_;
+  uint64_t frame_ = 0;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// Field reflection for components. A component lists its fields once in
+// Reflect(); the same list serves the scene loader (settings and reference
+// binding), template cloning (reference remapping) and the script driver's
+// state dump.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/obj_ref.h"
+
+class Reflector {
+ public:
+  virtual ~Reflector() = default;
+  virtual void Field(const char* name, int& v) = 0;
+  virtual void Field(const char* name, float& v) = 0;
+  virtual void Field(const char* name, bool& v) = 0;
+  virtual void Field(const char* name, std::string& v) = 0;
+  virtual void Field(const char* name, Color& v) = 0;
+  virtual void Field(const char* name, Vec2& v) = 0;
+  virtual void Field(const char* name, Vec3& v) = 0;
+  // Fixed-size arrays (an ingredient record's five strings, the twenty saved ids).
+  virtual void Field(const char* name, std::span<std::string> v) = 0;
+  virtual void Field(const char* name, std::span<int> v) = 0;
+  virtual void Field(const char* name, std::vector<std::string>& v) = 0;
+  virtual void Field(const char* name, std::vector<int>& v) = 0;
+  // A reference to a scene object (or template), bound by the object's name.
+  virtual void Ref(const char* name, ObjRef& r) = 0;
+  virtual void Refs(const char* name, std::vector<ObjRef>& r) = 0;
+};
+
+// A reflector that ignores everything; derive and override what you need.
+class NullReflector : public Reflector {
+ public:
+  void Field(const char*, int&) override {}
+  void Field(const char*, float&) override {}
+  void Field(const char*, bool&) override {}
+  void Field(const char*, std::string&) override {}
+  void Field(const char*, Color&) override {}
+  void Field(const char*, Vec2&) override {}
+  void Field(const char*, Vec3&) override {}
+  void Field(const char*, std::span<std::string>) override {}
+  void Field(const char*, std::span<int>) override {}
+  void Field(const char*, std::vector<std::string>&) override {}
+  void Field(const char*, std::vector<int>&) override {}
+  void Ref(const char*, ObjRef&) override {}
+  void Refs(const char*, std::vector<ObjRef>&) override {}
+};

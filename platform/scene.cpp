@@ -1,0 +1,321 @@
+#include "platform/scene.h"
+
+#include <map>
+
+#include "platform/services.h"
+
+Scene::Scene(Services& services) : services_(&services) {
+  root_ = std::make_unique<GameObject>(*this, "Root");
+  templates_ = std::make_unique<GameObject>(*this, "Templates");
+  templates_->active_ = false;
+  inert_ = std::make_unique<GameObject>(*this, "(missing)");
+  inert_->active_ = false;
+  services.tweens.SetScene(this);
+}
+
+Scene::~Scene() {
+  // Sequences and tweens may point at objects of this scene: end them first.
+  services_->seq.StopAll();
+  services_->tweens.ClearAll();
+  auto destroyAll = [](GameObject& top) {
+    std::vector<GameObject*> stack{&top};
+    std::vector<GameObject*> order;
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      order.push_back(o);
+      for (auto& c : o->Children()) stack.push_back(c.get());
+    }
+    for (GameObject* o : order)
+      for (auto& c : o->Components()) c->OnDestroy();
+  };
+  destroyAll(*root_);
+  destroyAll(*templates_);
+  graveyard_.clear();
+  root_.reset();
+  templates_.reset();
+  inert_.reset();
+  services_->tweens.SetScene(nullptr);
+}
+
+ObjectHandle Scene::Register(GameObject* obj) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[index].obj = obj;
+  return {index, slots_[index].generation};
+}
+
+void Scene::Unregister(GameObject* obj) {
+  ObjectHandle h = obj->Handle();
+  if (h.index >= slots_.size()) return;
+  Slot& s = slots_[h.index];
+  if (s.obj != obj || s.generation != h.generation) return;
+  s.obj = nullptr;
+  ++s.generation;
+  free_.push_back(h.index);
+}
+
+GameObject* Scene::Resolve(ObjectHandle h) const {
+  if (h.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[h.index];
+  if (s.generation != h.generation || !s.obj || !s.obj->alive_) return nullptr;
+  return s.obj;
+}
+
+GameObject& Scene::Create(std::string name, GameObject* parent) {
+  if (!parent) parent = root_.get();
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  obj->parent_ = parent;
+  GameObject& ref = *obj;
+  parent->children_.push_back(std::move(obj));
+  return ref;
+}
+
+namespace {
+// Rewrites references that point into the copied subtree so they point at the
+// copies; references to anything else are kept.
+class RemapReflector : public NullReflector {
+ public:
+  explicit RemapReflector(const std::map<GameObject*, GameObject*>& m) : map_(m) {}
+  void Ref(const char*, ObjRef& r) override {
+    auto it = map_.find(r.Get());
+    if (it != map_.end()) r = ObjRef(it->second);
+  }
+  void Refs(const char* n, std::vector<ObjRef>& rs) override {
+    for (auto& r : rs) Ref(n, r);
+  }
+
+ private:
+  const std::map<GameObject*, GameObject*>& map_;
+};
+
+void CopyTree(Scene& scene, const GameObject& src, GameObject& dst,
+              std::map<GameObject*, GameObject*>& map) {
+  map[const_cast<GameObject*>(&src)] = &dst;
+  dst.Tag = src.Tag;
+  dst.Rect = src.Rect;
+  for (auto& c : src.Components()) dst.AddComponent(c->Clone());
+  for (auto& ch : src.Children()) {
+    if (!ch->IsAlive()) continue;
+    GameObject& copy = scene.Create(ch->Name, &dst);
+    copy.SetActive(ch->ActiveSelf());
+    CopyTree(scene, *ch, copy, map);
+  }
+}
+}  // namespace
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent,
+                               std::optional<Vec3> worldPosition) {
+  if (!parent) parent = root_.get();
+  // Build inactive so nothing is enabled before references are remapped.
+  auto obj = std::make_unique<GameObject>(*this, original.Name);
+  obj->active_ = false;
+  obj->parent_ = parent;
+  GameObject& copy = *obj;
+  parent->children_.push_back(std::move(obj));
+  std::map<GameObject*, GameObject*> map;
+  CopyTree(*this, original, copy, map);
+  RemapReflector remap(map);
+  std::vector<GameObject*> stack{&copy};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->Components()) {
+      c->awoken_ = false;
+      c->started_ = false;
+      c->enabledCalled_ = false;
+      c->Reflect(remap);
+    }
+    for (auto& ch : o->Children()) stack.push_back(ch.get());
+  }
+  if (worldPosition) copy.SetWorldPosition(*worldPosition);
+  copy.active_ = original.ActiveSelf();
+  AwakeTree(copy);
+  return copy;
+}
+
+void Scene::AwakeTree(GameObject& top) {
+  // Awake everything first (references are ready), then enable the active ones.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&top};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (GameObject* o : order)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->awoken_ && o->alive_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+    }
+  for (GameObject* o : order) {
+    if (!o->alive_ || !o->ActiveInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_ && c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+    }
+  }
+}
+
+void Scene::Destroy(GameObject* obj) {
+  if (!obj || !obj->alive_ || obj == root_.get() || obj == templates_.get() || obj == inert_.get())
+    return;
+  bool wasActive = obj->ActiveInHierarchy();
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto& ch : o->children_) stack.push_back(ch.get());
+  }
+  for (GameObject* o : order) {
+    for (auto& c : o->components_) {
+      if (wasActive && c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  for (GameObject* o : order) {
+    for (auto& c : o->components_)
+      if (c->awoken_) c->OnDestroy();
+    services_->seq.StopOwner(o->handle_);
+    services_->tweens.StopObject(o->handle_);
+  }
+  for (GameObject* o : order) {
+    o->alive_ = false;
+    Unregister(o);
+  }
+  // Detach now; free at the end of the frame (the caller may be running inside
+  // one of the destroyed components).
+  if (GameObject* p = obj->parent_) {
+    auto& sib = p->children_;
+    for (auto it = sib.begin(); it != sib.end(); ++it)
+      if (it->get() == obj) {
+        graveyard_.push_back(std::move(*it));
+        sib.erase(it);
+        break;
+      }
+  }
+}
+
+void Scene::FlushDestroyed() { graveyard_.clear(); }
+
+void Scene::Visit(const std::function<void(GameObject&)>& fn, bool activeOnly) const {
+  std::vector<GameObject*> stack{root_.get()};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->alive_) continue;
+    if (activeOnly && !o->active_) continue;
+    if (o != root_.get()) fn(*o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  std::string_view head = nameOrPath.substr(0, slash);
+  GameObject* found = nullptr;
+  Visit(
+      [&](GameObject& o) {
+        if (found || o.Name != head) return;
+        if (slash == std::string_view::npos) {
+          found = &o;
+        } else if (GameObject* c = o.Find(nameOrPath.substr(slash + 1))) {
+          found = c;
+        }
+      },
+      false);
+  return found;
+}
+
+std::vector<GameObject*> Scene::FindAll(std::string_view name) const {
+  std::vector<GameObject*> out;
+  Visit([&](GameObject& o) { if (o.Name == name) out.push_back(&o); }, false);
+  return out;
+}
+
+GameObject* Scene::Template(std::string_view name) const {
+  for (auto& t : templates_->children_)
+    if (t->alive_ && t->Name == name) return t.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  Visit([&](GameObject& o) { if (!found && o.Tag == tag) found = &o; });
+  return found;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  Visit([&](GameObject& o) { if (o.Tag == tag) out.push_back(&o); });
+  return out;
+}
+
+void Scene::CollectActive(std::vector<ObjectHandle>& out) const {
+  out.clear();
+  Visit([&](GameObject& o) { out.push_back(o.handle_); });
+}
+
+void Scene::UpdateComponents() {
+  std::vector<ObjectHandle> objs;
+  CollectActive(objs);
+  for (ObjectHandle h : objs) {
+    GameObject* o = Resolve(h);
+    if (!o || !o->ActiveInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->awoken_ || !c->enabled_) continue;
+      if (!c->started_) {
+        c->started_ = true;
+        c->Start();
+        if (!Resolve(h) || !o->ActiveInHierarchy() || !c->enabled_) continue;
+      }
+      c->Update();
+      if (!Resolve(h) || !o->ActiveInHierarchy()) break;
+    }
+  }
+}
+
+void Scene::LateUpdateComponents() {
+  std::vector<ObjectHandle> objs;
+  CollectActive(objs);
+  for (ObjectHandle h : objs) {
+    GameObject* o = Resolve(h);
+    if (!o || !o->ActiveInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_ && c->enabled_ && c->started_) c->LateUpdate();
+      if (!Resolve(h) || !o->ActiveInHierarchy()) break;
+    }
+  }
+}
+
+void Scene::PostRender() {
+  std::vector<ObjectHandle> objs;
+  CollectActive(objs);
+  for (ObjectHandle h : objs) {
+    GameObject* o = Resolve(h);
+    if (!o) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_ && c->enabled_ && c->started_) c->OnPostRender();
+    }
+  }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The scene: a tree of GameObjects under one root, plus templates kept outside
+// the tree (cloned at run time). Lookup by name, by child path and by tag (in
+// tree order, active objects only for tags); destroy at once.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.h"
+
+struct Services;
+
+class Scene {
+ public:
+  explicit Scene(Services& services);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Services& Svc() const { return *services_; }
+  GameObject& Root() { return *root_; }
+  // Detached, inactive holder of the templates (never drawn, never found by tag).
+  GameObject& TemplateRoot() { return *templates_; }
+
+  GameObject& Create(std::string name, GameObject* parent = nullptr);
+  // Clones a template or any object with its subtree and components. References
+  // inside the copied subtree are remapped to the copies. The clone is put under
+  // `parent` (the root when null), at `worldPosition` when given.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr,
+                          std::optional<Vec3> worldPosition = std::nullopt);
+  // Destroys at once: the object and its subtree leave the tree now (a search
+  // right after finds nothing), their sequences and tweens stop, handles to them
+  // read as empty. Memory is released at the end of the frame.
+  void Destroy(GameObject* obj);
+
+  GameObject* Resolve(ObjectHandle h) const;
+  // A detached object that stands in for a destroyed or missing reference.
+  GameObject& Inert() { return *inert_; }
+
+  // First object (tree order, inactive ones included) with that name; a path
+  // "A/B/C" names a chain of children starting from any object named A.
+  GameObject* Find(std::string_view nameOrPath) const;
+  std::vector<GameObject*> FindAll(std::string_view name) const;
+  GameObject* Template(std::string_view name) const;
+  // Tags: active objects in tree order.
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent() const {
+    T* found = nullptr;
+    VisitAll([&](GameObject& o) {
+      if (!found) found = o.Get<T>();
+    });
+    return found;
+  }
+
+  // Walks the tree in draw order (parents before children).
+  void Visit(const std::function<void(GameObject&)>& fn, bool activeOnly = true) const;
+  void VisitAll(const std::function<void(GameObject&)>& fn) const { Visit(fn, false); }
+
+  // Component lifecycle for everything in the tree: Awake for components not yet
+  // awoken, OnEnable for active ones. Called by the loader once references are bound.
+  void AwakeTree(GameObject& top);
+
+  // One frame of component updates (Start, Update, LateUpdate), then frees
+  // objects destroyed during the frame. The Game drives sequences, tweens and
+  // physics around it.
+  void UpdateComponents();
+  void LateUpdateComponents();
+  void PostRender();
+  void FlushDestroyed();
+
+  // Engine internals.
+  ObjectHandle Register(GameObject* obj);
+  void Unregister(GameObject* obj);
+
+ private:
+  struct Slot {
+    GameObject* obj = nullptr;
+    uint32_t generation = 1;
+  };
+  void CollectActive(std::vector<ObjectHandle>& out) const;
+  Services* services_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  std::unique_ptr<GameObject> root_;
+  std::unique_ptr<GameObject> templates_;
+  std::unique_ptr<GameObject> inert_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The platform services one Game owns. Components reach them through their scene
+// (Component::Svc()); tests can make as many Games side by side as they like.
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/sequence.h"
+#include "platform/store.h"
+#include "platform/tween.h"
+
+struct Services {
+  Log log;
+  Clock clock;
+  Random random;
+  Application app;
+  Resources resources;
+  Store store;
+  Audio audio;
+  Physics physics;
+  Sequences seq;
+  Tweens tweens;
+  ComponentRegistry registry;
+  bool headless = true;
+
+  Services() {
+    seq.SetLog(&log);
+    resources.SetLog(&log);
+    audio.SetResources(&resources);
+    audio.SetLog(&log);
+  }
+};
