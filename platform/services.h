@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/component_registry.h"
+#include "platform/fonts.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -18,6 +19,7 @@ struct Services {
   Random random;
   Application app;
   Resources resources;
+  Fonts fonts;
   Store store;
   Audio audio;
   Physics physics;
