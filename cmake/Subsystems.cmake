@@ -19,18 +19,17 @@ endfunction()
 # The engine: the only library that sees SDL, Box2D and SQLite.
 burger_library(burger_platform platform PkgConfig::SDL2 PkgConfig::SQLITE box2d::box2d nlohmann_json::nlohmann_json)
 
-# Game subsystems, in dependency order.
-burger_library(burger_data data burger_platform)
-burger_library(burger_effects effects burger_platform burger_data)
-burger_library(burger_sound sound burger_platform)
-burger_library(burger_design design burger_platform burger_data burger_effects)
-burger_library(burger_hud hud burger_platform burger_data burger_design)
-burger_library(burger_records records burger_platform burger_data burger_design burger_effects burger_sound)
-burger_library(burger_story story burger_platform burger_data burger_records burger_sound)
-burger_library(burger_credits credits burger_platform)
-burger_library(burger_run run burger_platform burger_data burger_design burger_hud burger_records burger_story burger_effects burger_sound burger_credits)
+# Game subsystems. Controllers reach one another through the scene (the spec of
+# the game has them call each other freely), so the game libraries may refer to
+# each other; they are linked as one group. Only platform/ sees SDL, Box2D, SQLite.
+set(BURGER_GAME_DIRS data design hud records story effects sound credits run)
+set(BURGER_GAME_TARGETS)
+foreach(dir ${BURGER_GAME_DIRS})
+  burger_library(burger_${dir} ${dir} burger_platform)
+  list(APPEND BURGER_GAME_TARGETS burger_${dir})
+endforeach()
 
-set(BURGER_GAME_LIBS burger_run burger_story burger_records burger_hud burger_design burger_sound burger_effects burger_credits burger_data burger_platform)
+set(BURGER_GAME_LIBS "$<LINK_GROUP:RESCAN,${BURGER_GAME_TARGETS}>" burger_platform)
 
 # Build-time generators (art, sound, fonts).
 foreach(tool artgen sfxgen fontgen)

@@ -27,6 +27,13 @@ struct Services {
   Tweens tweens;
   ComponentRegistry registry;
   bool headless = true;
+  // Set by a component that cannot go on (a missing or broken table): the game
+  // stops before the menu with this message, and nothing is written to the store.
+  std::string fatal;
+  void Fail(const std::string& message) {
+    if (fatal.empty()) fatal = message;
+    log.Write(message);
+  }
 
   Services() {
     seq.SetLog(&log);

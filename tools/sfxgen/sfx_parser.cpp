@@ -192,7 +192,6 @@ void ParseVoiceKey(const LineReader& r, Voice& v) {
 }
 
 void CheckVoice(const std::string& file, const Voice& v) {
-  if (v.Length() * SampleRate < 1.0) throw SfxError(file, v.Line, "voice has no length (set env or hold)");
   if (v.End() > MaxClipSeconds) throw SfxError(file, v.Line, "voice ends after the 10 s limit");
 }
 

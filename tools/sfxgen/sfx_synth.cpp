@@ -38,6 +38,19 @@ double PolyBlep(double phase, double dt) {
   return 0.0;
 }
 
+// The same for the corners of the triangle (integrated PolyBlep).
+double PolyBlamp(double phase, double dt) {
+  if (phase < dt) {
+    double x = phase / dt - 1.0;
+    return -x * x * x / 3.0;
+  }
+  if (phase > 1.0 - dt) {
+    double x = (phase - 1.0) / dt + 1.0;
+    return x * x * x / 3.0;
+  }
+  return 0.0;
+}
+
 double Oscillator(Waveform wave, double phase, double dt, double duty) {
   switch (wave) {
     case Waveform::Sine:
@@ -45,7 +58,9 @@ double Oscillator(Waveform wave, double phase, double dt, double duty) {
     case Waveform::Triangle: {
       double p = phase + 0.25;  // starts at zero like the sine
       p -= std::floor(p);
-      return 1.0 - 4.0 * std::abs(p - 0.5);
+      double top = p + 0.5;
+      top -= std::floor(top);
+      return 1.0 - 4.0 * std::abs(p - 0.5) + 4.0 * dt * (PolyBlamp(p, dt) - PolyBlamp(top, dt));
     }
     case Waveform::Saw:
       return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
