@@ -3,17 +3,14 @@
 
 function(burger_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-  else()
-    add_library(${name} INTERFACE)
-  endif()
-  set(scope PUBLIC)
   if(NOT srcs)
-    set(scope INTERFACE)
+    # A folder with no code yet still makes a (empty) library, so linking stays uniform.
+    set(srcs ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${srcs} "// intentionally empty\n")
   endif()
-  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} ${scope} ${ARGN})
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
 # The engine: the only library that sees SDL, Box2D and SQLite.
