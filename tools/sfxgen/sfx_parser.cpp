@@ -227,7 +227,9 @@ Clip ParseSfx(std::string_view text, const std::string& fileName) {
       if (!seenClipKeys.insert(key).second) r.Fail("'" + key + "' is given twice");
       r.ExpectArgs(1, 1);
       if (key == "seed") {
-        clip.Seed = static_cast<std::uint32_t>(r.Number(1, 0.0, 4294967295.0, "seed"));
+        const double seed = r.Number(1, 0.0, 4294967295.0, "seed");
+        if (seed != std::floor(seed)) r.Fail("seed must be a whole number");
+        clip.Seed = static_cast<std::uint32_t>(seed);
       } else if (key == "peak") {
         if (r.Tokens[1] == "none") clip.PeakDb.reset();
         else clip.PeakDb = r.Number(1, -40.0, 0.0, "peak dBFS");
