@@ -35,6 +35,9 @@ foreach(tool artgen sfxgen fontgen)
   endif()
 endforeach()
 
+# Fonts, tables and scene files into ${ASSET_OUT}; `game_assets` gathers every asset.
+include(${CMAKE_SOURCE_DIR}/cmake/Assets.cmake)
+
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/CMakeLists.txt)
   add_subdirectory(${CMAKE_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app)
 endif()

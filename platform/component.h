@@ -38,6 +38,10 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnPostRender() {}
   virtual void OnDestroy() {}
+  // True for components whose LateUpdate must see every other component's
+  // LateUpdate of the frame (drawing-only snaps): the scene runs them in a
+  // second sweep.
+  virtual bool LateUpdateLast() const { return false; }
 
   virtual void Reflect(Reflector&) {}
   virtual std::string_view TypeName() const = 0;

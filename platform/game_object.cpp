@@ -123,7 +123,8 @@ void GameObject::SetWorldPosition(Vec3 p) {
 Bounds GameObject::WorldRect() const {
   Vec3 p = WorldPosition();
   Vec3 s = WorldScale();
-  return {{p.x, p.y}, {Rect.Size.x * s.x, Rect.Size.y * s.y}};
+  Vec2 size{Rect.Size.x * s.x, Rect.Size.y * s.y};
+  return {{p.x + (0.5f - Rect.Pivot.x) * size.x, p.y + (0.5f - Rect.Pivot.y) * size.y}, size};
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> c) {

@@ -16,6 +16,9 @@ struct RectTransform {
   Vec3 LocalPosition;
   Vec2 Size{100, 100};
   Vec3 LocalScale{1, 1, 1};
+  // Where the position sits inside the rect: (0.5, 0.5) is the centre (the
+  // default); bars that grow from their left end use (0, 0.5).
+  Vec2 Pivot{0.5f, 0.5f};
 };
 
 class GameObject {

@@ -28,6 +28,19 @@ class Reflector {
   // A reference to a scene object (or template), bound by the object's name.
   virtual void Ref(const char* name, ObjRef& r) = 0;
   virtual void Refs(const char* name, std::vector<ObjRef>& r) = 0;
+  // A reference the scene may leave unbound (a long list of labels of which a
+  // screen uses some): the scene loader skips it when no object has its name.
+  // Everything else treats it as a plain reference.
+  virtual void OptionalRef(const char* name, ObjRef& r) { Ref(name, r); }
+  // An enumeration stored as an int, written in scene files and dumps by name
+  // (`names[v]`). By default it goes through the string field, so readers and
+  // writers that know only strings handle it; an unknown name leaves v as it was.
+  virtual void Choice(const char* name, int& v, std::span<const char* const> names) {
+    std::string s = v >= 0 && static_cast<size_t>(v) < names.size() ? names[static_cast<size_t>(v)] : "";
+    Field(name, s);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (s == names[i]) v = static_cast<int>(i);
+  }
 };
 
 // A reflector that ignores everything; derive and override what you need.

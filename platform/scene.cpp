@@ -296,13 +296,16 @@ void Scene::UpdateComponents() {
 void Scene::LateUpdateComponents() {
   std::vector<ObjectHandle> objs;
   CollectActive(objs);
-  for (ObjectHandle h : objs) {
-    GameObject* o = Resolve(h);
-    if (!o || !o->ActiveInHierarchy()) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->awoken_ && c->enabled_ && c->started_) c->LateUpdate();
-      if (!Resolve(h) || !o->ActiveInHierarchy()) break;
+  // Two sweeps: ordinary components, then those that must come after them all.
+  for (bool last : {false, true}) {
+    for (ObjectHandle h : objs) {
+      GameObject* o = Resolve(h);
+      if (!o || !o->ActiveInHierarchy()) continue;
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->awoken_ && c->enabled_ && c->started_ && c->LateUpdateLast() == last) c->LateUpdate();
+        if (!Resolve(h) || !o->ActiveInHierarchy()) break;
+      }
     }
   }
 }

@@ -1,0 +1,84 @@
+#pragma once
+// The renderer: draws a Game's scene with SDL2's renderer into a canvas-sized
+// target (one canvas unit = one target pixel), then presents that canvas
+// letterboxed in the window. Headless there is no window: the software renderer
+// draws only when asked (screenshots, benchmarks).
+//
+// The renderer also owns the window and its events, because it alone knows
+// where the canvas sits in the window (taps are mapped back to canvas units).
+// The front end in app/ reaches the device only through this header.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+class Game;
+
+struct RendererOptions {
+  bool headless = true;
+  int windowWidth = 450, windowHeight = 800;  // window points (windowed only)
+  std::string title = "burger-stall";
+  bool vsync = true;
+};
+
+// What the window reports, in the game's terms.
+struct WindowEvent {
+  enum class Kind { Quit, Tap, Resized };
+  Kind kind = Kind::Quit;
+  Vec2 canvas;       // Tap: canvas units (origin at the centre, y up)
+  int w = 0, h = 0;  // Resized: drawable size in pixels
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RendererOptions options = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when SDL could not give a window or a renderer (see Error()).
+  bool Ok() const;
+  const std::string& Error() const;
+  bool Headless() const;
+
+  // Whether the frame loop should draw this frame: windowed, while the window
+  // can be seen; headless, only when SetRenderEveryFrame(true) (benchmarks).
+  bool ShouldRender() const;
+  void SetRenderEveryFrame(bool on);
+
+  // Draws the scene into the canvas and, windowed, presents it.
+  void Render(Game& game);
+  // The canvas last drawn, as a PNG (parent folders are created).
+  bool SaveScreenshot(const std::filesystem::path& file);
+  // Colour of one canvas pixel of the last drawing (tests); false when outside.
+  bool ReadPixel(int x, int y, Color* out);
+
+  // Window (no-ops headless). Events are gathered into a list reused each call.
+  const std::vector<WindowEvent>& PollEvents();
+  void ToggleFullscreen();
+  // Drawable size of the window in pixels (headless: the canvas size).
+  void OutputSize(int* w, int* h) const;
+  // A point in window coordinates to canvas units, through the letterbox.
+  Vec2 WindowToCanvas(float x, float y) const;
+  // True when presenting waits for the display's refresh.
+  bool VsyncOn() const;
+
+  struct Stats {
+    int images = 0, texts = 0, particles = 0, shadows = 0;
+    size_t cachedSprites = 0, cachedTexts = 0, cachedPanels = 0;
+  };
+  const Stats& LastStats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The folder where this device keeps the app's own files (SDL's pref path,
+// created when missing); empty when there is none.
+std::filesystem::path PrefPath(const std::string& org, const std::string& app);
+// Opens a web address in the system browser (installed as the app's URL opener).
+void OpenUrlInSystemBrowser(const std::string& url);
