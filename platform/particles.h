@@ -46,7 +46,8 @@ class ParticleEmitter : public ComponentT<ParticleEmitter> {
   std::vector<Particle> live_;
   bool playing_ = false;
   float elapsed_ = 0;
-  float emitDebt_ = 0;
-  int emitted_ = 0;
+  int emitted_ = 0;  // steady-emission particles due so far (lost ones included)
   void Emit();
+  void EmitDue();
+  int DueBy(float t) const;
 };

@@ -107,14 +107,11 @@ struct Tweens::Tween {
   Vec2 amount;           // shake
   float vfrom = 0, vto = 0;
   std::function<void(float)> update;
+  bool IsMove() const { return kind == Kind::Move || kind == Kind::MoveY; }
 };
 
 Tweens::Tweens(Scene* scene) : scene_(scene) {}
 Tweens::~Tweens() = default;
-
-namespace {
-bool IsMove(int kind) { return kind == 0 || kind == 1; }
-}  // namespace
 
 void Tweens::Add(std::unique_ptr<Tween> t) { tweens_.push_back(std::move(t)); }
 
@@ -124,7 +121,7 @@ TweenId Tweens::Move(ObjectHandle obj, Vec3 target, float duration, Ease ease, S
   // A new move replaces the one running on the object (the buns close in from
   // wherever the previous move left them).
   for (auto& t : tweens_)
-    if (!t->dead && t->obj == obj && IsMove(static_cast<int>(t->kind))) Kill(*t);
+    if (!t->dead && t->obj == obj && t->IsMove()) Kill(*t);
   auto t = std::make_unique<Tween>();
   t->kind = Tween::Kind::Move;
   t->obj = obj;
@@ -140,7 +137,7 @@ TweenId Tweens::MoveY(ObjectHandle obj, float y, float duration, Ease ease, Spac
                       float delay) {
   if (!scene_ || !scene_->Resolve(obj)) return {};
   for (auto& t : tweens_)
-    if (!t->dead && t->obj == obj && IsMove(static_cast<int>(t->kind))) Kill(*t);
+    if (!t->dead && t->obj == obj && t->IsMove()) Kill(*t);
   auto t = std::make_unique<Tween>();
   t->kind = Tween::Kind::MoveY;
   t->obj = obj;

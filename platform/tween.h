@@ -46,9 +46,12 @@ class Tweens {
                 Space space = Space::Local, float delay = 0);
   TweenId Scale(ObjectHandle obj, Vec3 target, float duration, Ease ease = Ease::Linear,
                 float delay = 0);
-  // Random jitter of the position by up to `amount` units, back to rest at the end.
+  // Random jitter of the local position by up to `amount` units (fading out),
+  // back to rest at the end or when stopped. Replaces a running shake.
   TweenId Shake(ObjectHandle obj, Vec2 amount, float duration, float delay = 0);
   // Calls `update` with the value every frame (and once at the end value).
+  // Looping tweens (ping-pong or restart) run until stopped. A null owner makes
+  // a tween that only Stop or ClearAll end.
   TweenId Value(ObjectHandle owner, float from, float to, float duration,
                 std::function<void(float)> update, Ease ease = Ease::Linear, float delay = 0,
                 Loop loop = Loop::None);
@@ -69,6 +72,9 @@ class Tweens {
   uint64_t nextId_ = 1;
   int ticking_ = 0;
   void Add(std::unique_ptr<Tween> t);
+  TweenId Start(std::unique_ptr<Tween> t);
+  void Kill(Tween& t);
+  void Compact();
 
  public:
   ~Tweens();

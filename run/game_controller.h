@@ -1,13 +1,21 @@
 #pragma once
 // The run controller: the screens of the game and the course of a run, from the
 // main menu through the working days to the end of a run. One class, split over
-// several files by topic (start-up and menu here; the day, the serving, the
-// selection, the kills, Sundays and the end of a run in their own files).
+// several files by topic:
+//   game_controller_startup.cpp    start-up, menu, run start, save and resume
+//   game_controller_round.cpp      the day counter, working day, panel resets
+//   game_controller_serving.cpp    the burger and the resolution of a serving
+//   game_controller_effects.cpp    fade, colour, resize and blink sequences
+//   game_controller_selection.cpp  picking two new ingredients
+//   game_controller_kill.cpp       kills, karma saves, disposal, pick-up
+//   game_controller_holiday.cpp    Sunday outings
+//   game_controller_end.cpp        level-up, game over, round end, rank-in
 #include <string>
 
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/obj_ref.h"
+#include "platform/sequence.h"
 
 class ComponentRegistry;
 class Text;
@@ -23,27 +31,146 @@ class GameController : public ComponentT<GameController> {
   int LoadStartedFlag = 0;
   ObjRef CanvasMain;
   ObjRef Menu, Game, HighScore, Library, Setting;
+  ObjRef Status, StoryAll, TutorialAll;
+  ObjRef PopupLoad, PopupSave;
+  ObjRef Message, MessageText;
   ObjRef TapBlock;
   ObjRef EventSystem;
-  // Fixed colours, set when the component starts.
   Color SusGreen, ExpBlue, GYellow, GCopper, GSilver;
 
   void Awake() override;
   void Start() override;
   void GoMenu();
   void GameOpening();
+  void GameStart();
+  void NoLoadStart();
+  void LoadStart();
+  void SelectSave();
+  void SaveEnd();
+  void NotSaveContinue();
+  void OpenSavePopup();  // the save button's own wiring: shows PopupSave
   void Quit();
+  void MessageDraw(const std::string& Text);
   void Point(Text* TargetText);
-
   // The tap blocker: a screen-wide panel shown with the input event system off.
   void RaiseBlock();
   void LowerBlock();
 
   // ---- Working day and round flow ----
+  ObjRef CustomerField, CustomerFieldBack, CustomerFieldCollider, FieldBlock;
+  ObjRef ButtonSave;
+  ObjRef Button4Items, Button4Items1, Button4Items2, Button4Items3, Button4Items4;
+  ObjRef Button6Items, Button6Items1, Button6Items2, Button6Items3, Button6Items4, Button6Items5,
+      Button6Items6;
+  ObjRef ButtonSelectItem, SelectItem1, SelectItem2, SelectItemImage1, SelectItemImage2,
+      SelectButtonOK;
+  ObjRef PopupHand, Hand, HandButton;
+  ObjRef Buns1, Buns2;
+  ObjRef PopupResultG, PopupDisposeItem, PopupGetItem, PopupLvUp, PopupGameOver, ButtonGoResult,
+      TapButton, PopupSaveSus, PopupAction, PopupSelectAction, PopupRankIn;
+
+  void RoundStart(int Mode);
+  void WorkingDay(int Mode);
+  void CustomerStart1();
+  void CustomerStart2();
   void BeforeStartAnim();
   void CustomerDestroy();
+
+  // ---- Ingredient selection ----
+  ObjRef SelectItemImage1Base, SelectItemImage2Base;
+  ObjRef SelectItemName1, SelectItemName2, SelectItemPower1, SelectItemPower2, SelectItemSus1,
+      SelectItemSus2;
+  ObjRef SelectBoxPrefab;
+  float MemoTime6 = 0.6f, MemoTime7 = 0.1f, MemoTill5Time = 0.3f;
+
+  void Select();
+  void SelectStart();
+  void SelectItem(const std::string& TagName);
+  void UnSelectItem(const std::string& TagName);
+  void HandOpen();
+  void HandClose();
+  void GoSelectOK();
+  Co GoSelectOKCoroutine();
+  void SelectOK();
+
+  // ---- Serving and attack resolution ----
+  int BeforeExp = 0, NowGetExp = 0, ExpDrawingFlag = 0;
+  ObjRef HeartPrefab, HPbarPrefab;
+  ObjRef ParticleFeed, ParticleGas;
+  ObjRef PopupResultGTextG, PopupResultGTextExp, PopupResultGTextSus, SusLine;
+  // The burger animation (seconds).
+  float Time1 = 0.6f, Time2 = 0.3f, Time4 = 0, Time5 = 0.8f, Time6 = 0.4f, Time7 = 1.0f;
+  // The resolution (seconds).
+  float BlinkTime = 0.8f, HeartTime = 0.3f, HPTime = 0.4f, MaTime = 0.2f, GTime = 1.0f,
+        MaTime2 = 0.3f;
+  int VictoryNum = 0, GetG = 0, NowGetG = 0, GetExp = 0;
+  float GetSus = 0, VictoryPoint = 0;
+  int RateColor = 0;
+  float HpPoint = 0, ResultGetSus = 0;
+
+  void Feed(int ItemNum);
+  void GoAttack();
+  Co GoAttackCoroutine();
+  void Attack();
+  Co AttackCoroutine();
+  void PopupResultGPopPop();
+  void SkipExpDraw();
+
+  // ---- Fade, colour and blink sequences ----
+  Co TextFadeOutCoroutine(ObjRef ChangeObject, float Time);
+  Co FadeOutCoroutine(ObjRef ChangeObject, float Time);
+  Co TextColorChangeCoroutine(ObjRef ChangeObject, Color GoColor, float Time);
+  Co ColorChangeCoroutine(ObjRef ChangeObject, Color GoColor, float Time);
+  Co XYChangeCoroutine(ObjRef ChangeObject, float GoX, float GoY, float Time);
+  Co Blink(ObjRef Customer, ObjRef Base, Color GOColor, float DelayTime, int mode);
+  void DestroyHeart();
+  void DestroyG();
+
+  // ---- Customer kill, karma save and disposal ----
+  ObjRef PopupSaveSusName1, PopupSaveSusName2, PopupSaveSusValue, SaveSusOKButton;
+  ObjRef PopupDisposeText, PopupGetText;
+
+  void BeforeDispose();
+  Co CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef Sus, float Time2, float Time3,
+                  float Time4);
+  Co KillSaveSusOrNot();
+  void KillSaveSus(const std::string& HumanName1, const std::string& HumanName2, float SaveSus1,
+                   float SaveSus2);
+  void AfterCustomerKill(int mode);
+  Co AfterCustomerKillCoroutine(int mode);
+  void Dispose(int ItemNum);
+  void DisposeOK();
+  void DisposeCancel();
+  void GetPickUp();
+
+  // ---- Sunday outings ----
+  void HolyDay(int Mode);
+
+  // ---- Level-up, game over and rank-in ----
+  int BadEndFlag = 0;
+  ObjRef PopupLvUpText, PopupLvUpSusText, LvUpOKButton;
+  ObjRef PopupGameOverText, PopupGameOverEndcard;
+
+  void LevelUp();
+  void CheckGameOver();
+  void GameOver();
+  void DaysEnd();
+  void RoundEnd();
+  int GetEndFine(const std::string& NowStoryKey);
+  void EndCard(const std::string& EndMassage, int BDFlag, const std::string& EndKey);
+  void RankInOrNot();
+  void OpenRankIn();
+  void GetHighScore();
 
   void Reflect(Reflector& r) override;
 };
 
+// Each topic file registers its own button actions; RegisterRunComponents calls them all.
 void RegisterRunComponents(ComponentRegistry& reg);
+void RegisterStartupActions(ComponentRegistry& reg);
+void RegisterRoundActions(ComponentRegistry& reg);
+void RegisterServingActions(ComponentRegistry& reg);
+void RegisterSelectionActions(ComponentRegistry& reg);
+void RegisterKillActions(ComponentRegistry& reg);
+void RegisterHolidayActions(ComponentRegistry& reg);
+void RegisterEndActions(ComponentRegistry& reg);

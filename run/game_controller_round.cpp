@@ -1,6 +1,7 @@
 // The round flow between days: the layout reset and the clearing of the field.
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/component_registry.h"
 #include "platform/services.h"
 #include "run/game_controller.h"
 
@@ -19,3 +20,5 @@ void GameController::CustomerDestroy() {
     for (GameObject* o : scene.FindAllWithTag(tag)) scene.Destroy(o);
   LowerBlock();
 }
+
+void RegisterRoundActions(ComponentRegistry&) {}

@@ -92,33 +92,8 @@ void GameController::Quit() {
   Svc().app.Quit();
 }
 
-void GameController::Reflect(Reflector& r) {
-  r.Field("FPS", FPS);
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("StatGame", StatGame);
-  r.Field("MaxKill", MaxKill);
-  r.Field("MaxCustomer", MaxCustomer);
-  r.Field("MaxCustomerVictory", MaxCustomerVictory);
-  r.Field("MaxGetG", MaxGetG);
-  r.Field("LoadStartedFlag", LoadStartedFlag);
-  r.Ref("CanvasMain", CanvasMain);
-  r.Ref("Menu", Menu);
-  r.Ref("Game", Game);
-  r.Ref("HighScore", HighScore);
-  r.Ref("Library", Library);
-  r.Ref("Setting", Setting);
-  r.Ref("TapBlock", TapBlock);
-  r.Ref("EventSystem", EventSystem);
-  r.Field("SusGreen", SusGreen);
-  r.Field("ExpBlue", ExpBlue);
-  r.Field("GYellow", GYellow);
-  r.Field("GCopper", GCopper);
-  r.Field("GSilver", GSilver);
-}
-
-void RegisterRunComponents(ComponentRegistry& reg) {
+void RegisterStartupActions(ComponentRegistry& reg) {
   using G = GameController;
-  reg.Add<G>();
   reg.Action<G>("GoMenu", &G::GoMenu);
   reg.Action<G>("GameOpening", &G::GameOpening);
   reg.Action<G>("Quit", &G::Quit);

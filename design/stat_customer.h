@@ -1,0 +1,40 @@
+#pragma once
+// The record on every customer object, and the pulse of a rare customer.
+#include <string>
+
+#include "data/item_record.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/obj_ref.h"
+
+class StatCustomer : public ComponentT<StatCustomer> {
+ public:
+  static constexpr const char* kTypeName = "StatCustomer";
+  static constexpr float kGlowPeriod = 0.75f;
+
+  int Id = 0;
+  std::string Name = "name";
+  std::string Image = "image";
+  int Hp = 0;
+  std::string CoreColor = "corecolor";
+  std::string Color = "color";  // the colour it was given, "#RRGGBBAA"
+  int DropG = 0;
+  ItemRecord DropItem;
+  ItemRecord DropMeat;
+  int SaveSus = 0;
+  std::string Rarerity;
+  int LvAppear = 0;
+  int LvDisAppear = 999;
+  int PointPower = 0;
+  float PointColor = 0;
+  ObjRef Customer;  // the object whose picture and shadow pulse
+  ::Color CusCol = {0, 0, 0, 0};
+  float ColorChangeSpan = 0.4f;
+  ObjRef ParticleG;
+
+  // The pulse: darkened at once, then swinging for as long as the customer lives.
+  void Glow();
+  void OnUpdateGlow(float NextPoint);
+
+  void Reflect(Reflector& r) override;
+};

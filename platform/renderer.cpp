@@ -1,0 +1,789 @@
+#include "platform/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/fonts.h"
+#include "platform/game.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/resources.h"
+#include "platform/widgets.h"
+
+namespace {
+
+constexpr int kArtScale = 5;         // one art pixel = 5 canvas units
+constexpr size_t kMaxTexts = 512;    // cached text textures before a sweep
+constexpr size_t kMaxPanels = 128;   // cached nine-slice pictures before a sweep
+constexpr int kMaxCanvasSide = 8192;
+
+Uint8 Channel(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<Uint8>(std::lround(v * 255.f));
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+int RoundPx(float v) { return static_cast<int>(std::floor(v + 0.5f)); }
+
+void NearestFilter(SDL_Texture* t) {
+  if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+}
+
+// Where an object sits: world position of its centre and world scale.
+struct Xform {
+  Vec2 pos;
+  Vec2 scale{1, 1};
+};
+
+// A surface as plain 32-bit pixels (ARGB8888), owned by the caller.
+SDL_Surface* ToArgb(SDL_Surface* s) {
+  if (!s) return nullptr;
+  return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+Uint32* Row(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+
+// Nearest-neighbour enlargement by k of an ARGB8888 surface.
+SDL_Surface* Enlarge(SDL_Surface* src, int k) {
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormat(0, src->w * k, src->h * k, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!dst) return nullptr;
+  for (int y = 0; y < dst->h; ++y) {
+    const Uint32* s = Row(src, y / k);
+    Uint32* d = Row(dst, y);
+    for (int x = 0; x < dst->w; ++x) d[x] = s[x / k];
+  }
+  return dst;
+}
+
+// One axis of a nine-slice: for every destination pixel, the art pixel it shows.
+// Borders keep their enlarged size; when they do not fit they shrink together.
+void SliceAxis(int dstLen, int artLen, int lo, int hi, std::vector<int>& out) {
+  out.resize(dstLen);
+  int bl = lo * kArtScale, bh = hi * kArtScale;
+  if (bl + bh > dstLen && lo + hi > 0) {
+    bl = dstLen * lo / (lo + hi);
+    bh = dstLen - bl;
+  }
+  int mid = dstLen - bl - bh;
+  int artMid = artLen - lo - hi;
+  for (int d = 0; d < dstLen; ++d) {
+    int s;
+    if (d < bl) {
+      s = d * lo / bl;
+    } else if (d >= dstLen - bh) {
+      s = artLen - hi + (d - (dstLen - bh)) * hi / bh;
+    } else if (artMid > 0) {
+      s = lo + (d - bl) * artMid / mid;
+    } else {
+      s = lo;
+    }
+    out[d] = std::clamp(s, 0, artLen - 1);
+  }
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  RendererOptions opt;
+  std::string error;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  SDL_Surface* headlessSurface = nullptr;
+  SDL_Texture* canvas = nullptr;
+  int canvasW = 0, canvasH = 0;
+  SDL_Rect letterbox{0, 0, 1, 1};
+  bool videoStarted = false, imageStarted = false, vsync = false;
+  bool everyFrame = false;
+  uint64_t frame = 0;
+  Stats stats;
+
+  struct Sprite {
+    SDL_Texture* tex = nullptr;  // enlarged x5
+    SDL_Surface* art = nullptr;  // the art itself, kept for nine-slice pictures
+    int w = 0, h = 0;            // enlarged size
+    int slice[4] = {0, 0, 0, 0};
+    bool sliced = false;
+    bool missing = false;
+  };
+  struct Cached {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t used = 0;
+  };
+  std::unordered_map<std::string, Sprite> sprites;
+  std::unordered_map<std::string, Cached> texts, panels;
+  std::filesystem::path assetsRoot;  // the caches belong to one assets folder
+
+  // Per-frame state, reused so that drawing allocates nothing once warm.
+  Log* log = nullptr;
+  const Resources* resources = nullptr;
+  const Fonts* fonts = nullptr;
+  std::string key;
+  std::vector<Vec2> offsets;
+  std::vector<int> mapX, mapY;
+  std::vector<WindowEvent> events;
+
+  // A graphic of one object, drawn by the shadow pass and the main pass.
+  struct Graphic {
+    SDL_Texture* tex = nullptr;  // null: a plain fill
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // local rect around the centre, y up
+    Color col;
+  };
+  Graphic graphics[2];
+
+  ~Impl() {
+    ClearCaches();
+    if (canvas) SDL_DestroyTexture(canvas);
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (headlessSurface) SDL_FreeSurface(headlessSurface);
+    if (window) SDL_DestroyWindow(window);
+    if (imageStarted) IMG_Quit();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  void ClearCaches() {
+    for (auto& [name, s] : sprites) {
+      if (s.tex) SDL_DestroyTexture(s.tex);
+      if (s.art) SDL_FreeSurface(s.art);
+    }
+    sprites.clear();
+    for (auto* cache : {&texts, &panels]) {
+      for (auto& [k, c] : *cache) SDL_DestroyTexture(c.tex);
+      cache->clear();
+    }
+  }
+
+  bool Start() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+      error = std::string("SDL_image cannot read PNG: ") + IMG_GetError();
+      return false;
+    }
+    imageStarted = true;
+    if (opt.headless) {
+      // No window: the software renderer draws into a surface; the canvas is
+      // one of its render targets, so headless and windowed draw the same way.
+      headlessSurface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (headlessSurface) sdl = SDL_CreateSoftwareRenderer(headlessSurface);
+      if (!sdl) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+        return false;
+      }
+      return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("no video: ") + SDL_GetError();
+      return false;
+    }
+    videoStarted = true;
+    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              opt.windowWidth, opt.windowHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      error = std::string("no window: ") + SDL_GetError();
+      return false;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (opt.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    sdl = SDL_CreateRenderer(window, -1, flags);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+      error = std::string("no renderer: ") + SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return true;
+  }
+
+  bool EnsureCanvas(int w, int h) {
+    if (canvas && w == canvasW && h == canvasH) return true;
+    if (canvas) SDL_DestroyTexture(canvas);
+    canvas = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!canvas) {
+      canvasW = canvasH = 0;
+      return false;
+    }
+    NearestFilter(canvas);
+    canvasW = w;
+    canvasH = h;
+    return true;
+  }
+
+  // ---- pictures ----
+
+  Sprite& GetSprite(const std::string& name) {
+    auto it = sprites.find(name);
+    if (it != sprites.end()) return it->second;
+    Sprite& s = sprites[name];
+    SDL_Surface* art = nullptr;
+    if (resources) {
+      if (auto path = resources->PathOf(name + ".png")) {
+        if (SDL_Surface* raw = IMG_Load(path->string().c_str())) {
+          art = ToArgb(raw);
+          SDL_FreeSurface(raw);
+        }
+      }
+    }
+    SDL_Surface* big = art ? Enlarge(art, kArtScale) : nullptr;
+    if (big) s.tex = SDL_CreateTextureFromSurface(sdl, big);
+    if (!s.tex) {
+      s.missing = true;
+      if (big) SDL_FreeSurface(big);
+      if (art) SDL_FreeSurface(art);
+      if (log) log->Write("renderer: missing picture \"" + name + "\" (drawn as a magenta box)");
+      return s;
+    }
+    SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
+    NearestFilter(s.tex);
+    s.w = big->w;
+    s.h = big->h;
+    SDL_FreeSurface(big);
+    if (resources) {
+      if (auto info = resources->Sprite(name)) {
+        for (int i = 0; i < 4; ++i) s.slice[i] = std::max(0, info->slice[i]);
+        s.sliced = s.slice[0] + s.slice[1] + s.slice[2] + s.slice[3] > 0;
+      }
+    }
+    if (s.sliced) {
+      s.art = art;
+    } else {
+      SDL_FreeSurface(art);
+    }
+    return s;
+  }
+
+  void AppendInt(std::string& k, int v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    k.append(buf, r.ptr);
+    k.push_back(',');
+  }
+
+  // A nine-slice picture at a size, borders kept at x5, built once and cached.
+  Cached* Panel(const std::string& name, Sprite& s, int w, int h) {
+    key.assign(name);
+    key.push_back('\x1f');
+    AppendInt(key, w);
+    AppendInt(key, h);
+    auto it = panels.find(key);
+    if (it != panels.end()) {
+      it->second.used = frame;
+      return &it->second;
+    }
+    SDL_Surface* art = s.art;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    SliceAxis(w, art->w, s.slice[0], s.slice[2], mapX);
+    SliceAxis(h, art->h, s.slice[1], s.slice[3], mapY);
+    for (int y = 0; y < h; ++y) {
+      const Uint32* src = Row(art, mapY[y]);
+      Uint32* d = Row(dst, y);
+      for (int x = 0; x < w; ++x) d[x] = src[mapX[x]];
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, dst);
+    SDL_FreeSurface(dst);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    NearestFilter(tex);
+    return &(panels[key] = Cached{tex, w, h, frame});
+  }
+
+  // ---- text ----
+
+  // The text drawn white at its strike, enlarged by the strike's scale, cached.
+  Cached* TextTexture(const Text& t) {
+    if (!fonts || !fonts->Loaded()) return nullptr;
+    Fonts::Strike strike = fonts->Pick(t.Size);
+    key.assign(t.Value);
+    key.push_back('\x1f');
+    AppendInt(key, strike.font);
+    AppendInt(key, strike.px);
+    AppendInt(key, strike.scale);
+    AppendInt(key, static_cast<int>(t.Align));
+    AppendInt(key, static_cast<int>(std::lround(t.LineSpacing * 1000)));
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+      it->second.used = frame;
+      return &it->second;
+    }
+    auto* font = static_cast<TTF_Font*>(fonts->Handle(strike));
+    if (!font) return nullptr;
+
+    // Each line on its own (only "\n" breaks lines, as Fonts::Measure counts them).
+    struct Line {
+      SDL_Surface* s;
+      int y;
+    };
+    std::vector<Line> lines;
+    int skip = TTF_FontLineSkip(font);
+    int widest = 0, count = 0;
+    std::string_view text = t.Value;
+    size_t start = 0;
+    std::string one;
+    while (true) {
+      size_t nl = text.find('\n', start);
+      std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      int y = static_cast<int>(std::lround(count * skip * t.LineSpacing));
+      ++count;
+      if (!line.empty()) {
+        one.assign(line);
+        SDL_Surface* s = TTF_RenderUTF8_Solid_Wrapped(font, one.c_str(), {255, 255, 255, 255}, 0);
+        if (s) {
+          lines.push_back({s, y});
+          widest = std::max(widest, s->w);
+        }
+      }
+      if (nl == std::string_view::npos) break;
+      start = nl + 1;
+    }
+    int height = static_cast<int>(std::lround(skip * (1 + (count - 1) * t.LineSpacing)));
+    Cached* result = nullptr;
+    if (widest > 0 && height > 0) {
+      int k = strike.scale;
+      SDL_Surface* dst =
+          SDL_CreateRGBSurfaceWithFormat(0, widest * k, height * k, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (dst) {
+        SDL_FillRect(dst, nullptr, 0);
+        for (auto& l : lines) {
+          int x0 = 0;
+          if (t.Align == HAlign::Center) x0 = (widest - l.s->w) / 2;
+          if (t.Align == HAlign::Right) x0 = widest - l.s->w;
+          SDL_LockSurface(l.s);
+          for (int sy = 0; sy < l.s->h; ++sy) {
+            const Uint8* src = static_cast<const Uint8*>(l.s->pixels) + sy * l.s->pitch;
+            for (int dy = 0; dy < k; ++dy) {
+              int y = (l.y + sy) * k + dy;
+              if (y < 0 || y >= dst->h) continue;
+              Uint32* d = Row(dst, y);
+              for (int sx = 0; sx < l.s->w; ++sx) {
+                if (!src[sx]) continue;  // index 0 is the background of a solid render
+                Uint32* p = d + (x0 + sx) * k;
+                for (int dx = 0; dx < k; ++dx) p[dx] = 0xFFFFFFFFu;
+              }
+            }
+          }
+          SDL_UnlockSurface(l.s);
+        }
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, dst);
+        if (tex) {
+          SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+          NearestFilter(tex);
+          result = &(texts[key] = Cached{tex, dst->w, dst->h, frame});
+        }
+        SDL_FreeSurface(dst);
+      }
+    }
+    for (auto& l : lines) SDL_FreeSurface(l.s);
+    return result;
+  }
+
+  // Drops what was not drawn lately once a cache has grown (texts that count up
+  // make a new texture every frame).
+  void Sweep() {
+    auto sweep = [&](std::unordered_map<std::string, Cached>& cache, size_t limit) {
+      if (cache.size() <= limit) return;
+      for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.used + 1 < frame) {
+          SDL_DestroyTexture(it->second.tex);
+          it = cache.erase(it);
+        } else {
+          ++it;
+        }
+      }
+    };
+    sweep(texts, kMaxTexts);
+    sweep(panels, kMaxPanels);
+  }
+
+  // ---- drawing ----
+
+  // A local rect (around the centre, y up) to target pixels; false when empty or
+  // off the canvas. Negative scales mirror.
+  bool ToTarget(const Xform& x, float lx0, float ly0, float lx1, float ly1, SDL_Rect* out,
+                int* flip) const {
+    float wx0 = x.pos.x + lx0 * x.scale.x, wx1 = x.pos.x + lx1 * x.scale.x;
+    float wy0 = x.pos.y + ly0 * x.scale.y, wy1 = x.pos.y + ly1 * x.scale.y;
+    *flip = SDL_FLIP_NONE;
+    if (wx0 > wx1) {
+      std::swap(wx0, wx1);
+      *flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (wy0 > wy1) {
+      std::swap(wy0, wy1);
+      *flip |= SDL_FLIP_VERTICAL;
+    }
+    float hw = canvasW * 0.5f, hh = canvasH * 0.5f;
+    int px0 = RoundPx(hw + wx0), px1 = RoundPx(hw + wx1);
+    int py0 = RoundPx(hh - wy1), py1 = RoundPx(hh - wy0);
+    if (px1 <= px0 || py1 <= py0) return false;
+    if (px1 <= 0 || py1 <= 0 || px0 >= canvasW || py0 >= canvasH) return false;
+    *out = {px0, py0, px1 - px0, py1 - py0};
+    return true;
+  }
+
+  void Draw(const Graphic& g, const Xform& x, Vec2 offset, Color col) {
+    Uint8 a = Channel(col.a);
+    if (a == 0) return;
+    SDL_Rect dst;
+    int flip;
+    if (!ToTarget(x, g.x0 + offset.x, g.y0 + offset.y, g.x1 + offset.x, g.y1 + offset.y, &dst,
+                  &flip))
+      return;
+    if (!g.tex) {
+      SDL_SetRenderDrawBlendMode(sdl, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(sdl, Channel(col.r), Channel(col.g), Channel(col.b), a);
+      SDL_RenderFillRect(sdl, &dst);
+      return;
+    }
+    SDL_SetTextureColorMod(g.tex, Channel(col.r), Channel(col.g), Channel(col.b));
+    SDL_SetTextureAlphaMod(g.tex, a);
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopy(sdl, g.tex, nullptr, &dst);
+    else
+      SDL_RenderCopyEx(sdl, g.tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // The ring of copies a shadow draws: at its offset and, with a spread, around it.
+  void ShadowOffsets(const Shadow& sh) {
+    offsets.clear();
+    offsets.push_back(sh.Offset);
+    if (sh.Spread <= 0) return;
+    float step = std::min(static_cast<float>(kArtScale), sh.Spread);
+    for (float r = step; r <= sh.Spread + 0.001f; r += step) {
+      static constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+                                          {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+      for (auto& d : kDirs) offsets.push_back({sh.Offset.x + d[0] * r, sh.Offset.y + d[1] * r});
+    }
+  }
+
+  void DrawObject(GameObject& o, const Xform& x) {
+    Image* image = nullptr;
+    Text* text = nullptr;
+    Shadow* shadow = nullptr;
+    Button* button = nullptr;
+    ParticleEmitter* emitter = nullptr;
+    for (auto& c : o.Components()) {
+      Component* p = c.get();
+      if (!p->Enabled()) continue;
+      if (!image && (image = dynamic_cast<Image*>(p))) continue;
+      if (!text && (text = dynamic_cast<Text*>(p))) continue;
+      if (!shadow && (shadow = dynamic_cast<Shadow*>(p))) continue;
+      if (!button && (button = dynamic_cast<Button*>(p))) continue;
+      if (!emitter && (emitter = dynamic_cast<ParticleEmitter*>(p))) continue;
+    }
+    if (!image && !text && !emitter) return;
+
+    int n = 0;
+    float hw = std::fabs(o.Rect.Size.x) * 0.5f, hh = std::fabs(o.Rect.Size.y) * 0.5f;
+    bool dimmed = button && !button->Interactable;
+    if (image && image->Visible) {
+      Graphic& g = graphics[n];
+      g = Graphic{nullptr, -hw, -hh, hw, hh, image->Col};
+      if (dimmed) g.col = Multiply(g.col, button->DisabledTint);
+      bool draw = g.col.a > 0;
+      if (draw && !image->Sprite.empty()) {
+        Sprite& s = GetSprite(image->Sprite);
+        if (s.missing) {
+          g.col = Multiply(Color::Rgb255(255, 0, 255), Color{1, 1, 1, g.col.a});
+        } else if (s.sliced) {
+          int w = RoundPx(hw * 2), h = RoundPx(hh * 2);
+          Cached* p = (w > 0 && h > 0) ? Panel(image->Sprite, s, w, h) : nullptr;
+          draw = p != nullptr;
+          if (p) g.tex = p->tex;
+        } else {
+          g.tex = s.tex;
+        }
+      }
+      if (draw) ++n, ++stats.images;
+    }
+    if (text && !text->Value.empty() && text->Col.a > 0) {
+      if (Cached* c = TextTexture(*text)) {
+        float w = static_cast<float>(c->w), h = static_cast<float>(c->h);
+        float lx0 = text->Align == HAlign::Left    ? -hw
+                    : text->Align == HAlign::Right ? hw - w
+                                                   : -w * 0.5f;
+        float ly1 = text->VAlignment == VAlign::Top      ? hh
+                    : text->VAlignment == VAlign::Bottom ? -hh + h
+                                                         : h * 0.5f;
+        Graphic& g = graphics[n];
+        g = Graphic{c->tex, lx0, ly1 - h, lx0 + w, ly1, text->Col};
+        if (dimmed && !image) g.col = Multiply(g.col, button->DisabledTint);
+        ++n, ++stats.texts;
+      }
+    }
+    if (shadow && n > 0) {
+      ShadowOffsets(*shadow);
+      for (int i = 0; i < n; ++i) {
+        Color col = shadow->Col;
+        col.a *= std::clamp(graphics[i].col.a, 0.f, 1.f);
+        for (Vec2 off : offsets) Draw(graphics[i], x, off, col);
+      }
+      ++stats.shadows;
+    }
+    for (int i = 0; i < n; ++i) Draw(graphics[i], x, {0, 0}, graphics[i].col);
+    if (emitter) DrawParticles(*emitter, x);
+  }
+
+  void DrawParticles(const ParticleEmitter& e, const Xform& x) {
+    const auto& live = e.Live();
+    if (live.empty()) return;
+    Sprite* s = e.Sprite.empty() ? nullptr : &GetSprite(e.Sprite);
+    if (s && s->missing) s = nullptr;
+    Xform at{x.pos, {1, 1}};
+    for (const auto& p : live) {
+      float t = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
+      float size = p.size * (1 + (e.EndScale - 1) * t);
+      Color col = p.col;
+      if (e.FadeOut) col.a *= 1 - t;
+      float hw = size * 0.5f;
+      float hh = s && s->w > 0 ? hw * s->h / s->w : hw;
+      Graphic g{s ? s->tex : nullptr, p.pos.x - hw, p.pos.y - hh, p.pos.x + hw, p.pos.y + hh, col};
+      Draw(g, at, {0, 0}, col);
+      ++stats.particles;
+    }
+  }
+
+  void DrawTree(const GameObject& parent, const Xform& px) {
+    for (auto& child : parent.Children()) {
+      GameObject& o = *child;
+      if (!o.IsAlive() || !o.ActiveSelf()) continue;
+      const auto& r = o.Rect;
+      Xform x{{px.pos.x + r.LocalPosition.x * px.scale.x, px.pos.y + r.LocalPosition.y * px.scale.y},
+              {px.scale.x * r.LocalScale.x, px.scale.y * r.LocalScale.y}};
+      DrawObject(o, x);
+      DrawTree(o, x);
+    }
+  }
+
+  void Present() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    if (ow > 0 && oh > 0 && canvasW > 0 && canvasH > 0) {
+      double k = std::min(static_cast<double>(ow) / canvasW, static_cast<double>(oh) / canvasH);
+      int w = std::max(1, static_cast<int>(std::lround(canvasW * k)));
+      int h = std::max(1, static_cast<int>(std::lround(canvasH * k)));
+      letterbox = {(ow - w) / 2, (oh - h) / 2, w, h};
+      SDL_RenderCopy(sdl, canvas, nullptr, &letterbox);
+    }
+    SDL_RenderPresent(sdl);
+  }
+};
+
+Renderer::Renderer(RendererOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->opt = std::move(options);
+  if (!impl_->Start() && impl_->sdl) {
+    SDL_DestroyRenderer(impl_->sdl);
+    impl_->sdl = nullptr;
+  }
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Ok() const { return impl_->sdl != nullptr; }
+const std::string& Renderer::Error() const { return impl_->error; }
+bool Renderer::Headless() const { return impl_->opt.headless; }
+
+bool Renderer::ShouldRender() const {
+  if (!impl_->sdl) return false;
+  if (impl_->opt.headless) return impl_->everyFrame;
+  Uint32 flags = SDL_GetWindowFlags(impl_->window);
+  return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void Renderer::SetRenderEveryFrame(bool on) { impl_->everyFrame = on; }
+
+void Renderer::Render(Game& game) {
+  Impl& I = *impl_;
+  if (!I.sdl) return;
+  Services& svc = game.Svc();
+  if (svc.resources.Root() != I.assetsRoot) {
+    I.ClearCaches();
+    I.assetsRoot = svc.resources.Root();
+  }
+  I.log = &svc.log;
+  I.resources = &svc.resources;
+  I.fonts = &svc.fonts;
+
+  Vec2 size = game.CanvasSize();
+  int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, kMaxCanvasSide);
+  int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, kMaxCanvasSide);
+  if (!I.EnsureCanvas(w, h)) {
+    if (I.error.empty()) svc.log.Write(std::string("renderer: no canvas: ") + SDL_GetError());
+    I.error = SDL_GetError();
+    return;
+  }
+  SDL_SetRenderTarget(I.sdl, I.canvas);
+  SDL_SetRenderDrawBlendMode(I.sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(I.sdl, 0, 0, 0, 255);
+  SDL_RenderClear(I.sdl);
+
+  I.stats = {};
+  GameObject& root = game.GetScene().Root();
+  Xform x{{root.Rect.LocalPosition.x, root.Rect.LocalPosition.y},
+          {root.Rect.LocalScale.x, root.Rect.LocalScale.y}};
+  I.DrawObject(root, x);
+  I.DrawTree(root, x);
+  ++I.frame;
+  I.Sweep();
+  I.stats.cachedSprites = I.sprites.size();
+  I.stats.cachedTexts = I.texts.size();
+  I.stats.cachedPanels = I.panels.size();
+
+  if (!I.opt.headless) I.Present();
+  I.log = nullptr;
+  I.resources = nullptr;
+  I.fonts = nullptr;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+  Impl& I = *impl_;
+  if (!I.sdl || !I.canvas) return false;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, I.canvasW, I.canvasH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  SDL_Texture* was = SDL_GetRenderTarget(I.sdl);
+  SDL_SetRenderTarget(I.sdl, I.canvas);
+  bool ok = SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  SDL_SetRenderTarget(I.sdl, was);
+  if (ok) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool Renderer::ReadPixel(int x, int y, Color* out) {
+  Impl& I = *impl_;
+  if (!I.sdl || !I.canvas || x < 0 || y < 0 || x >= I.canvasW || y >= I.canvasH) return false;
+  Uint32 px = 0;
+  SDL_Rect r{x, y, 1, 1};
+  SDL_Texture* was = SDL_GetRenderTarget(I.sdl);
+  SDL_SetRenderTarget(I.sdl, I.canvas);
+  bool ok = SDL_RenderReadPixels(I.sdl, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) == 0;
+  SDL_SetRenderTarget(I.sdl, was);
+  if (ok && out)
+    *out = Color::Rgb255((px >> 16) & 255, (px >> 8) & 255, px & 255, (px >> 24) & 255);
+  return ok;
+}
+
+const std::vector<WindowEvent>& Renderer::PollEvents() {
+  Impl& I = *impl_;
+  I.events.clear();
+  if (I.opt.headless || !I.videoStarted) return I.events;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        I.events.push_back({WindowEvent::Kind::Quit});
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          WindowEvent ev{WindowEvent::Kind::Resized};
+          OutputSize(&ev.w, &ev.h);
+          I.events.push_back(ev);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as synthetic mouse events; they are taken as touches.
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          WindowEvent ev{WindowEvent::Kind::Tap};
+          ev.canvas = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          I.events.push_back(ev);
+        }
+        break;
+      case SDL_FINGERUP: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(I.window, &ww, &wh);
+        WindowEvent ev{WindowEvent::Kind::Tap};
+        ev.canvas = WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
+        I.events.push_back(ev);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+             (e.key.keysym.mod & KMOD_ALT)))
+          ToggleFullscreen();
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone: pictures and texts are made again on demand.
+        I.ClearCaches();
+        if (I.canvas) SDL_DestroyTexture(I.canvas);
+        I.canvas = nullptr;
+        break;
+      default:
+        break;
+    }
+  }
+  return I.events;
+}
+
+void Renderer::ToggleFullscreen() {
+  Impl& I = *impl_;
+  if (!I.window) return;
+  bool full = (SDL_GetWindowFlags(I.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(I.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Renderer::OutputSize(int* w, int* h) const {
+  const Impl& I = *impl_;
+  *w = I.canvasW;
+  *h = I.canvasH;
+  if (I.opt.headless || !I.sdl) return;
+  SDL_GetRendererOutputSize(I.sdl, w, h);
+}
+
+Vec2 Renderer::WindowToCanvas(float x, float y) const {
+  const Impl& I = *impl_;
+  float px = x, py = y;
+  if (I.window && I.sdl) {
+    // Window points to drawable pixels (they differ on high-density screens).
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(I.window, &ww, &wh);
+    SDL_GetRendererOutputSize(I.sdl, &ow, &oh);
+    if (ww > 0 && wh > 0) {
+      px = x * ow / ww;
+      py = y * oh / wh;
+    }
+  }
+  const SDL_Rect& lb = I.opt.headless ? SDL_Rect{0, 0, I.canvasW, I.canvasH} : I.letterbox;
+  if (lb.w <= 0 || lb.h <= 0) return {0, 0};
+  float cx = (px - lb.x) * I.canvasW / lb.w - I.canvasW * 0.5f;
+  float cy = I.canvasH * 0.5f - (py - lb.y) * I.canvasH / lb.h;
+  return {cx, cy};
+}
+
+bool Renderer::VsyncOn() const { return impl_->vsync; }
+
+const Renderer::Stats& Renderer::LastStats() const { return impl_->stats; }
+
+std::filesystem::path PrefPath(const std::string& org, const std::string& app) {
+  char* p = SDL_GetPrefPath(org.c_str(), app.c_str());
+  if (!p) return {};
+  std::filesystem::path out(p);
+  SDL_free(p);
+  return out;
+}
+
+void OpenUrlInSystemBrowser(const std::string& url) { SDL_OpenURL(url.c_str()); }

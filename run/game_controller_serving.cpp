@@ -1,0 +1,4 @@
+#include "platform/component_registry.h"
+#include "run/game_controller.h"
+
+void RegisterServingActions(ComponentRegistry&) {}
