@@ -1,6 +1,8 @@
 #pragma once
 // Audio: named clips played as one-shots that overlap freely. Headless runs have
 // no device: every request is still recorded (tests read it) but nothing sounds.
+// A clip that does not exist logs one line and plays nothing.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>

@@ -41,7 +41,7 @@ class Body2D : public ComponentT<Body2D> {
   bool ColliderEnabled = true;
   Vec2 ColliderSize = {0, 0};  // 0 = the object's rect size
 
-  void AddForce(Vec2 force);           // canvas-unit newtons, applied once
+  void AddForce(Vec2 force);           // canvas-unit newtons, applied for one step
   void FreezeAll(bool frozen = true);  // freezes position and rotation
   bool Frozen() const { return frozen_; }
   void SetColliderEnabled(bool on);
@@ -59,13 +59,19 @@ class Body2D : public ComponentT<Body2D> {
   Body2D& operator=(const Body2D&) = delete;
   ~Body2D() override;
 
-  // Engine side: position sync after a physics step.
+  // Engine side: SyncToBody before a step moves the body to its object when code
+  // or a tween moved the object; SyncFromBody after a step writes the body's
+  // position back to the object's world position.
   void SyncFromBody();
   void SyncToBody();
+  bool HasBody() const { return body_ != nullptr; }
 
  private:
+  friend class Physics;
   void* body_ = nullptr;
   bool frozen_ = false;
+  Vec3 synced_;  // the object's world position at the last sync
   void Create();
+  void MakeFixture();
   void DestroyBody();
 };

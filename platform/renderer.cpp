@@ -161,7 +161,7 @@ struct Renderer::Impl {
       if (s.art) SDL_FreeSurface(s.art);
     }
     sprites.clear();
-    for (auto* cache : {&texts, &panels]) {
+    for (auto* cache : {&texts, &panels}) {
       for (auto& [k, c] : *cache) SDL_DestroyTexture(c.tex);
       cache->clear();
     }
@@ -767,7 +767,7 @@ Vec2 Renderer::WindowToCanvas(float x, float y) const {
       py = y * oh / wh;
     }
   }
-  const SDL_Rect& lb = I.opt.headless ? SDL_Rect{0, 0, I.canvasW, I.canvasH} : I.letterbox;
+  SDL_Rect lb = I.opt.headless ? SDL_Rect{0, 0, I.canvasW, I.canvasH} : I.letterbox;
   if (lb.w <= 0 || lb.h <= 0) return {0, 0};
   float cx = (px - lb.x) * I.canvasW / lb.w - I.canvasW * 0.5f;
   float cy = I.canvasH * 0.5f - (py - lb.y) * I.canvasH / lb.h;

@@ -1,0 +1,24 @@
+#include "design/design_components.h"
+
+#include "design/customer_controller.h"
+#include "design/item_controller.h"
+#include "design/lv_design_controller.h"
+#include "design/stat_customer.h"
+#include "design/stat_item.h"
+#include "effects/glower.h"
+#include "effects/glower2.h"
+#include "effects/sorter.h"
+#include "platform/component_registry.h"
+
+void RegisterDesignComponents(ComponentRegistry& registry) {
+  registry.Add<LvDesignController>();
+  registry.Add<CustomerController>();
+  registry.Add<StatCustomer>();
+  registry.Add<StatItem>();
+  registry.Add<ItemController>();
+  // The glow and ordering effects live in effects/ and are registered here until
+  // that folder has a registration function of its own.
+  registry.Add<Glower>();
+  registry.Add<Glower2>();
+  registry.Add<Sorter>();
+}

@@ -1,0 +1,90 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kChunkBytes = 1024;
+constexpr int kChannels = 16;
+// Effects overlap freely: when every channel is busy, more are opened up to this.
+constexpr int kMaxChannels = 64;
+}  // namespace
+
+Audio::~Audio() { CloseDevice(); }
+
+bool Audio::OpenDevice() {
+  if (device_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (log_) log_->Write(std::string("audio: no audio device: ") + SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+    if (log_) log_->Write(std::string("audio: no audio device: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  chunks_.clear();  // clips looked up without a device hold no sound data
+  device_ = true;
+  return true;
+}
+
+void Audio::CloseDevice() {
+  if (!device_) {
+    chunks_.clear();
+    return;
+  }
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = false;
+}
+
+void* Audio::Chunk(const std::string& clip) {
+  auto it = chunks_.find(clip);
+  if (it != chunks_.end()) return it->second;
+  // Looked up once per clip; a clip that is missing stays missing (one log line).
+  void* chunk = nullptr;
+  std::string rel = "sound/" + clip + ".wav";
+  std::optional<std::filesystem::path> path = resources_ ? resources_->PathOf(rel) : std::nullopt;
+  std::error_code ec;
+  if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+    if (log_) log_->Write("sound clip missing: " + rel);
+  } else if (device_) {
+    chunk = Mix_LoadWAV(path->string().c_str());
+    if (!chunk && log_) log_->Write("sound clip unreadable: " + rel + ": " + Mix_GetError());
+  } else {
+    // Headless: nothing to load, but the clip exists; remember it as found.
+    chunk = this;
+  }
+  chunks_[clip] = chunk;
+  return chunk;
+}
+
+void Audio::PlayOneShot(const std::string& clip, float volume) {
+  history_.push_back({clip, volume, frame_});
+  void* chunk = Chunk(clip);
+  if (!device_ || !chunk) return;
+  auto* c = static_cast<Mix_Chunk*>(chunk);
+  int ch = Mix_PlayChannel(-1, c, 0);
+  if (ch < 0) {
+    int n = Mix_AllocateChannels(-1);
+    if (n < kMaxChannels) {
+      Mix_AllocateChannels(std::min(n * 2, kMaxChannels));
+      ch = Mix_PlayChannel(-1, c, 0);
+    }
+  }
+  if (ch < 0) return;  // every channel busy: this one-shot is dropped
+  float v = std::clamp(volume * volume_, 0.f, 1.f);
+  Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
+}
