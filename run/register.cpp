@@ -1,10 +1,18 @@
 #include "run/register.h"
 
+#include "data/data_components.h"
+#include "design/design_components.h"
+#include "effects/effects_components.h"
 #include "platform/component_registry.h"
+#include "records/stat_player.h"
 #include "run/game_controller.h"
 #include "sound/sound_controller.h"
 
 void RegisterGameComponents(ComponentRegistry& reg) {
+  RegisterDataComponents(reg);
+  RegisterDesignComponents(reg);
+  RegisterEffectsComponents(reg);
+  RegisterRecordsComponents(reg);
   RegisterSoundComponents(reg);
   RegisterRunComponents(reg);
 }
