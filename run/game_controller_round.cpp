@@ -1,13 +1,135 @@
-// The round flow between days: the layout reset and the clearing of the field.
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/component_registry.h"
-#include "platform/services.h"
-#include "run/game_controller.h"
+// The course of the days: the day counter's step, the working day (customers
+// made, screen made ready, the serving question, first-play tutorials), and the
+// two resets used between days and on leaving the game screen.
+#include "run/run_access.h"
+
+using namespace run;
+
+void GameController::RoundStart(int Mode) {
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  // The test comes before the counter moves: it fires on the call after the last day.
+  if (st->StatDays >= st->MaxDays) {
+    DaysEnd();
+    return;
+  }
+  auto* hud = Hud(*this);
+  if (Mode != 1 && hud) hud->DaysUp(1);
+  if (hud) hud->DrawYoubi();
+  if (st->StatDays % 7 != 0) {
+    WorkingDay(Mode);
+  } else {
+    HolyDay(Mode);
+  }
+}
+
+void GameController::WorkingDay(int Mode) {
+  CustomerFieldBack->Rect.LocalPosition = {0, 300, 0};
+  if (::StatGame* st = Run(*this)) st->FlagGlowCustomer = 0;
+  if (auto* lv = Lv(*this)) {
+    if (Mode == 0) {
+      lv->MakeCustomerFirst();
+    } else if (Mode == 1) {
+      lv->MakeSavedCustomer();
+    } else {
+      lv->MakeCustomerNormal();
+    }
+  }
+  CustomerStart1();
+  CustomerStart2();
+}
+
+void GameController::CustomerStart1() {
+  RaiseBlock();
+  FieldBlock->SetActive(true);
+  for (ObjRef* r : {&ButtonSave, &Button4Items, &Button6Items, &ButtonSelectItem, &PopupResultG,
+                    &PopupDisposeItem, &Message})
+    (*r)->SetActive(false);
+  CustomerField->SetActive(true);
+  for (ObjRef* r : {&Buns1, &Buns2, &PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult,
+                    &TapButton, &PopupSave, &PopupLoad, &PopupSaveSus, &PopupAction,
+                    &PopupSelectAction, &PopupRankIn, &Button6Items5, &Button6Items6,
+                    &CustomerFieldBack, &CustomerFieldCollider})
+    (*r)->SetActive(false);
+  LowerBlock();
+}
+
+void GameController::CustomerStart2() {
+  RaiseBlock();
+  ButtonSave->SetActive(true);
+  PlaySE(*this, "DoorOpen");
+  auto* hud = Hud(*this);
+  if (hud) {
+    hud->DrawSus();
+    hud->DrawG();
+    hud->DrawLv();
+    hud->DrawDays();
+    hud->DrawExp();
+  }
+  FieldBlock->SetActive(false);
+  for (ObjRef* r : {&Button4Items, &Message, &CustomerField, &CustomerFieldBack,
+                    &CustomerFieldCollider})
+    (*r)->SetActive(true);
+  for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+    SetInteractable(*r, true);
+  if (hud) hud->DrawItem4();
+  SetText(MessageText, "どれを つかいますか？");
+
+  if (LoadStartedFlag == 1) {
+    // No tutorial at the first serving choice after a resume.
+    LoadStartedFlag = 0;
+  } else if (auto* p = Player(*this)) {
+    const ::StatGame* st = Run(*this);
+    std::string key;
+    if (p->FlagTutorialFirstFeed == 0) {
+      key = "FirstFeed";
+    } else if (p->FlagTutorialSecondFeed == 0) {
+      key = "SecondFeed";
+    } else if (p->FlagTutorialThirdFeed == 0) {
+      key = "ThirdFeed";
+    } else if (p->FlagTutorialFirstRare == 0 && st && st->FlagGlowCustomer == 1) {
+      key = "FirstRare";
+    }
+    if (!key.empty()) {
+      for (ObjRef* r : {&ButtonSave, &Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+        SetInteractable(*r, false);
+      if (auto* t = Tutorial(*this)) t->StartTutorial(key);
+    }
+  }
+  LowerBlock();
+}
 
 void GameController::BeforeStartAnim() {
-  // The serving and selection panels come with the game screen; nothing to
-  // put back while the menu is all there is.
+  CustomerFieldBack->Rect.LocalPosition = {0, 1000, 0};
+  const Vec3 handPos[4] = {{-175, -325, 0}, {175, -325, 0}, {-175, -495, 0}, {175, -495, 0}};
+  ObjRef* hand[4] = {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* b = hand[i]->Get();
+    if (!b) continue;
+    b->Rect.LocalPosition = handPos[i];
+    b->Rect.Size = {335, 150};
+    if (GameObject* mask = b->Find("Mask")) mask->Rect.Size = {335, 150};
+    if (GameObject* fill = b->Find("Mask/AllColor")) fill->Rect.Size = {0, 150};
+    if (auto* img = b->Get<Image>()) img->Col = Color::White();
+  }
+  Buns1->Rect.LocalPosition = {-600, -305, 0};
+  Buns2->Rect.LocalPosition = {600, -510, 0};
+  if (::StatGame* st = Run(*this)) {
+    st->UseItemNum = 0;
+    st->UseItemData = ItemRecord::None();
+  }
+  SelectButtonOK->SetActive(true);
+  SetInteractable(SelectButtonOK, false);
+  Button6Items->Rect.LocalPosition = {0, 800, 0};
+  Hand->SetActive(false);
+  HandButton->SetActive(false);
+  SelectItem1->Rect.Size = {335, 255};
+  SelectItem2->Rect.Size = {335, 255};
+  SelectItem1->Rect.LocalPosition = {-175, -305, 0};
+  SelectItem2->Rect.LocalPosition = {175, -305, 0};
+  SelectItemImage1->Rect.LocalPosition = {0, 5, 0};
+  SelectItemImage2->Rect.LocalPosition = {0, 5, 0};
+  PopupRankIn->SetActive(false);
 }
 
 void GameController::CustomerDestroy() {
@@ -21,4 +143,8 @@ void GameController::CustomerDestroy() {
   LowerBlock();
 }
 
-void RegisterRoundActions(ComponentRegistry&) {}
+void RegisterRoundActions(ComponentRegistry& reg) {
+  using G = GameController;
+  reg.Action<G>("RoundStart", &G::RoundStart);
+  reg.Action<G>("CustomerDestroy", &G::CustomerDestroy);
+}

@@ -1,4 +1,302 @@
-#include "platform/component_registry.h"
-#include "run/game_controller.h"
+// The heart of a working day: the player taps a held ingredient, a burger is
+// built from it on screen and served to every customer at once; each customer
+// is satisfied or not, pays, and the result pop-up shows the gains.
+#include <cmath>
+#include <cstdlib>
 
-void RegisterServingActions(ComponentRegistry&) {}
+#include "data/color_getter.h"
+#include "platform/numeric.h"
+#include "platform/particles.h"
+#include "run/run_access.h"
+
+using namespace run;
+
+namespace {
+ObjRef HandButtonOf(GameController& g, int n) {
+  switch (n) {
+    case 1: return g.Button4Items1;
+    case 2: return g.Button4Items2;
+    case 3: return g.Button4Items3;
+    default: return g.Button4Items4;
+  }
+}
+}  // namespace
+
+void GameController::Feed(int ItemNum) {
+  RaiseBlock();
+  ButtonSave->SetActive(false);
+  SetText(MessageText, "");
+  for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+    SetInteractable(*r, false);
+  ::StatGame* st = Run(*this);
+  ItemRecord* slot = st && ItemNum >= 1 && ItemNum <= 4 ? st->Slot(ItemNum) : nullptr;
+  if (!slot) {
+    // Only the four hand buttons call this, each with its own number; anything
+    // else serves nothing and gives the hand back.
+    Svc().log.Write("１～４以外のアイテム番号が送られています");
+    for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+      SetInteractable(*r, true);
+    ButtonSave->SetActive(true);
+    LowerBlock();
+    return;
+  }
+  st->UseItemData = *slot;
+  *slot = ItemRecord::None();
+  st->UseItemNum = ItemNum;
+  GoAttack();
+  LowerBlock();
+}
+
+void GameController::GoAttack() { StartSequence(GoAttackCoroutine(), "GoAttackCoroutine"); }
+
+Co GameController::GoAttackCoroutine() {
+  // Step 0: the served slot becomes the patty between the buns.
+  RaiseBlock();
+  ::StatGame* st = Run(*this);
+  if (!st) co_return;
+  const int useNum = st->UseItemNum;
+  const Color UseColor = ColorGetter::ToColor(st->UseItemData[3]);
+  Buns1->SetActive(true);
+  Buns2->SetActive(true);
+  ObjRef UseWaku = HandButtonOf(*this, useNum);
+  auto& tw = Svc().tweens;
+  for (int n = 1; n <= 4; ++n) {
+    if (n == useNum) continue;
+    float x = (n == 1 || n == 3) ? -177.f : 177.f;
+    if (GameObject* b = HandButtonOf(*this, n).Get())
+      tw.Move(b->Handle(), {x, -750, 0}, Time1, Ease::Linear, Space::World);
+  }
+  if (GameObject* w = UseWaku.Get()) tw.Move(w->Handle(), {0, -405, 0}, Time1, Ease::Linear, Space::World);
+  tw.Move(Buns1->Handle(), {0, -304, 0}, Time1, Ease::Linear, Space::World);
+  tw.Move(Buns2->Handle(), {0, -509, 0}, Time1, Ease::Linear, Space::World);
+  if (GameObject* w = UseWaku.Get()) {
+    for (const char* label : {"Mask/Power", "Mask/Text", "Mask/Sus"})
+      if (GameObject* o = w->Find(label))
+        if (auto* t = o->Get<Text>()) t->Value = "";
+    if (GameObject* o = w->Find("Mask/ItemImage"))
+      if (auto* i = o->Get<Image>()) i->Sprite = "Item/None";
+    ObjRef fill(w->Find("Mask/AllColor"));
+    if (auto* i = fill.As<Image>()) i->Col = UseColor;
+    StartSequence(XYChangeCoroutine(UseWaku, 175, 35, Time2));
+    StartSequence(XYChangeCoroutine(fill, 175, 35, Time2));
+    StartSequence(ColorChangeCoroutine(UseWaku, UseColor, Time2));
+  }
+  co_await Wait(Time4);
+
+  // Step 1: the buns close in on the patty from where they are.
+  tw.Move(Buns1->Handle(), {0, -360, 0}, Time5, Ease::OutBack, Space::World);
+  tw.Move(Buns2->Handle(), {0, -450, 0}, Time5, Ease::OutBack, Space::World);
+  co_await Wait(Time5);
+
+  // Step 2: steam.
+  PlaySE(*this, "BansSteam");
+  if (auto* gas = ParticleGas.As<ParticleEmitter>()) gas->Play();
+  co_await Wait(Time6 * 0.25f);
+
+  // Step 3: the burger flies at the customers.
+  PlaySE(*this, "Burger");
+  if (auto* feed = ParticleFeed.As<ParticleEmitter>()) {
+    feed->StartColor = UseColor;
+    auto* lv = Lv(*this);
+    feed->MaxParticles = 2 * (lv ? lv->CustomerNum : 10);
+    feed->Play();
+  }
+  co_await Wait(Time6 + Time7);
+
+  // Step 4.
+  Attack();
+  LowerBlock();
+  co_await NextFrame();
+}
+
+void GameController::Attack() {
+  RaiseBlock();
+  StartSequence(AttackCoroutine(), "AttackCoroutine");
+  LowerBlock();
+}
+
+namespace {
+// The coins a satisfied customer pays out: a copper coin stands for 100 G up to
+// 500 G, a silver one for 1000 G up to 5000 G, a gold one for 10000 G above.
+void PlayCoins(GameObject* emitterObj, int NowGetG, const GameController& g) {
+  auto* pe = emitterObj ? emitterObj->Get<ParticleEmitter>() : nullptr;
+  if (!pe) return;
+  pe->Rate = 1;
+  pe->Duration = 4;
+  pe->StartSize = 35;
+  double n = NowGetG;
+  if (NowGetG <= 500) {
+    pe->MaxParticles = static_cast<int>(std::ceil(n / 100));
+    pe->StartColor = Color::Rgb255(191, 125, 102);
+  } else if (NowGetG <= 5000) {
+    pe->MaxParticles = static_cast<int>(std::ceil(n / 1000));
+    pe->StartColor = Color::Rgb255(216, 216, 216);
+  } else if (NowGetG <= 50000) {
+    pe->MaxParticles = static_cast<int>(std::ceil(n / 10000));
+    pe->StartColor = g.GYellow;
+  } else if (NowGetG <= 500000) {
+    pe->MaxParticles = static_cast<int>(std::ceil(n / 100000 * 1.5));
+    pe->Rate = 2;
+    pe->StartColor = g.GYellow;
+  } else {
+    pe->MaxParticles = static_cast<int>(std::ceil(n / 1000000 * 2));
+    pe->Rate = 2;
+    pe->StartColor = g.GYellow;
+  }
+  pe->Play();
+}
+}  // namespace
+
+Co GameController::AttackCoroutine() {
+  // Step 0: every waiting customer is rated against the burger.
+  ::StatGame* st = Run(*this);
+  auto* lv = Lv(*this);
+  if (!st || !lv) co_return;
+  RaiseBlock();
+  Scene& scene = GetScene();
+  std::vector<GameObject*> Customers = scene.FindAllWithTag("Customer");
+  const int UseItemPower = numeric::ParseInt(st->UseItemData[2]);
+  const std::string UseItemColor = st->UseItemData[3];
+  GetSus = numeric::ParseFloat(st->UseItemData[4]);
+  VictoryNum = 0;
+  GetG = 0;
+  GetExp = 0;
+  BlinkTime = 0.8f;
+  HeartTime = 0.3f;
+  HPTime = 0.4f;
+  MaTime = 0.2f;
+  GTime = 1.0f;
+  MaTime2 = 0.3f;
+  auto& tw = Svc().tweens;
+  for (size_t i = 0; i < Customers.size(); ++i) {
+    GameObject* c = Customers[i];
+    auto* rec = c->Get<StatCustomer>();
+    if (!rec) continue;
+    MaxCustomer += 1;
+    const Color col = ColorGetter::ToColor(rec->Color);
+    RateColor = lv->ColorCondition(UseItemColor, rec->Color);
+    VictoryPoint = lv->VictoryCondition(UseItemPower, rec->Hp, RateColor);
+    HpPoint = VictoryPoint > 0 ? 0.f : -VictoryPoint;
+
+    // Flashes: the more the burger beats the customer, the more it flashes.
+    const float s = static_cast<float>(i) * 0.0625f;
+    const float B = BlinkTime;
+    ObjRef cust(c);
+    ObjRef base(c->Find("CustomerBase"));
+    int flashes = 0;
+    if (VictoryPoint >= 2) {
+      flashes = 3;
+    } else if (VictoryPoint >= 1.5f) {
+      flashes = 2;
+    } else if (VictoryPoint >= 0) {
+      flashes = 1;
+    }
+    for (int k = 0; k < flashes; ++k) {
+      StartSequence(Blink(cust, base, Color::Clear(), 2 * k * B / 6 + s, 0));
+      StartSequence(Blink(cust, base, col, (2 * k + 1) * B / 6 + s, 1));
+    }
+
+    // The HP bar: a satisfied customer's bar empties, another keeps what is left.
+    if (GameObject* tmpl = HPbarPrefab.Get()) {
+      GameObject& bar = scene.Instantiate(*tmpl, c);
+      bar.Rect.LocalScale = {0, 0, 1};
+      bar.Rect.LocalPosition = {0, 87, 0};
+      tw.Scale(bar.Handle(), {1, 1, 1}, 0, Ease::Linear, B * 0.5f);
+      if (GameObject* fill = bar.Find("HPbar")) {
+        if (auto* img = fill->Get<Image>()) img->Col = ExpBlue;
+        tw.Scale(fill->Handle(), {HpPoint, 1, 1}, HPTime, Ease::Linear, B * 0.5f);
+      }
+    }
+
+    if (VictoryPoint >= 0) {
+      VictoryNum += 1;
+      if (GameObject* tmpl = HeartPrefab.Get()) {
+        GameObject& heart = scene.Instantiate(*tmpl, c);
+        heart.Rect.LocalScale = {0, 0, 0};
+        heart.Rect.LocalPosition = {0, 77, 0};
+        tw.Scale(heart.Handle(), {5, 5, 1}, 0, Ease::Linear, B);
+        tw.Move(heart.Handle(), {0, 87, 0}, HeartTime, Ease::OutElastic, Space::Local, B);
+      }
+      c->Tag = "Loser";
+      rec->PointPower = UseItemPower - rec->Hp;
+      rec->PointColor = static_cast<float>(RateColor);
+      // Money in single precision, rounded halves to even.
+      float pay = static_cast<float>(lv->VictoryDropG(rec->DropG, VictoryPoint)) *
+                  static_cast<float>(st->ModifyG + 100) / 100.f;
+      NowGetG = numeric::RoundToInt(pay);
+      GetG += NowGetG;
+      GetExp += lv->VictoryDropExp(rec->DropG, VictoryPoint);
+      PlayCoins(rec->ParticleG.Get(), NowGetG, *this);
+    } else {
+      c->Tag = "Winner";
+    }
+  }
+  MaxCustomerVictory += VictoryNum;
+  PlaySE(*this, "Heart");
+  if (VictoryNum == 0) {
+    BlinkTime = 0;
+    HeartTime = 0;
+    MaTime = 1;
+    GTime = 0;
+  }
+  // Karma is added by every serving, satisfied or not, rounded up.
+  ResultGetSus = static_cast<float>(
+      std::ceil(static_cast<double>(GetSus) * (st->ModifySus + 100) / 100.0));
+  co_await Wait(BlinkTime + HeartTime + MaTime + GTime / 10);
+
+  // Step 1: the counters count up.
+  PlaySE(*this, "GGetOne");
+  auto* hud = Hud(*this);
+  if (hud) hud->GUp(GetG);
+  if (st->StatLv <= 14) {
+    NowGetExp = GetExp;
+    BeforeExp = st->StatExp;
+    ExpDrawingFlag = 1;
+    if (hud) hud->ExpUp(GetExp);
+  }
+  if (hud) hud->SusUp(ResultGetSus);
+  MaxGetG += GetG;
+  st->ResultGetG = GetG;
+  st->ResultGetExp = GetExp;
+  st->ResultGetSus = ResultGetSus;
+  co_await Wait(MaTime2 + GTime * 7 / 10);
+
+  // Step 2.
+  LowerBlock();
+  PopupResultGPopPop();
+  co_await NextFrame();
+}
+
+void GameController::PopupResultGPopPop() {
+  TapButton->SetActive(false);
+  PlaySE(*this, "GGet");
+  PopupResultG->SetActive(true);
+  Button4Items->SetActive(false);
+  for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+    (*r)->SetActive(true);
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  int g = std::abs(st->ResultGetG);
+  if (auto* t = PopupResultGTextG.As<Text>()) {
+    t->Value = std::to_string(g);
+    t->Col = g > 0 ? GYellow : SusGreen;
+  }
+  if (auto* lv = Lv(*this)) SetText(PopupResultGTextExp, lv->StringGetExp(st->ResultGetExp));
+  if (auto* t = PopupResultGTextSus.As<Text>()) {
+    t->Value = numeric::FloatText(st->ResultGetSus);
+    t->Col = SusGreen;
+  }
+  SusLine->SetActive(st->ResultGetSus > 0);
+}
+
+void GameController::SkipExpDraw() {
+  if (ExpDrawingFlag != 1) return;
+  if (auto* hud = Hud(*this)) hud->ExpSkip(NowGetExp, BeforeExp);
+  Svc().log.Write("ExpSkip");
+}
+
+void RegisterServingActions(ComponentRegistry& reg) {
+  using G = GameController;
+  reg.Action<G>("Feed", &G::Feed);
+  reg.Action<G>("SkipExpDraw", &G::SkipExpDraw);
+}
