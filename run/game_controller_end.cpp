@@ -1,4 +1,143 @@
-#include "platform/component_registry.h"
-#include "run/game_controller.h"
+// Between one serving and the next round: the level-up, the check whether the
+// karma meter is full or the last day is over, the end of a round, and the end
+// of a run with its ending, end card and rank-in.
+#include "run/run_access.h"
 
-void RegisterEndActions(ComponentRegistry&) {}
+using namespace run;
+
+void GameController::LevelUp() {
+  PopupResultG->SetActive(false);
+  ExpDrawingFlag = 0;
+  auto* lv = Lv(*this);
+  ::StatGame* st = Run(*this);
+  if (!lv || !st || !lv->LvUpCondition()) {
+    CheckGameOver();
+    return;
+  }
+  // Experience restarts from zero; any excess over 100 is dropped.
+  st->StatExp = 0;
+  PlaySE(*this, "LvUp");
+  PopupLvUp->SetActive(true);
+  SetText(PopupLvUpText, "レベルアップ！");
+  // The figure shown is the leaving level's cut; the cut made is the new level's.
+  if (auto* t = PopupLvUpSusText.As<Text>()) {
+    t->Col = ExpBlue;
+    t->Value = std::to_string(lv->LvUpSus);
+  }
+  if (auto* hud = Hud(*this)) hud->LvUp(1);
+  lv->LvUpSaveSus();
+  if (auto* cc = Customers(*this)) cc->GetCustomerData(st->StatLv);
+  auto* p = Player(*this);
+  if (p && p->FlagTutorialFirstLvup == 0) {
+    SetInteractable(LvUpOKButton, false);
+    if (auto* t = Tutorial(*this)) t->StartTutorial("FirstLvup");
+  }
+}
+
+void GameController::CheckGameOver() {
+  PopupLvUp->SetActive(false);
+  if (auto* hud = Hud(*this)) hud->DrawExp();
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  if (st->StatSus >= 100) {
+    GameOver();
+  } else if (st->StatDays < st->MaxDays) {
+    Select();
+  } else {
+    // The last day has been played: no selection; the next RoundStart ends the run.
+    RoundEnd();
+  }
+}
+
+void GameController::RoundEnd() {
+  PopupAction->SetActive(false);
+  PopupGetItem->SetActive(false);
+  BeforeStartAnim();
+  CustomerDestroy();
+  RoundStart(2);
+}
+
+void GameController::GameOver() {
+  CustomerDestroy();
+  DestroyG();
+  DestroyHeart();
+  PopupHand->SetActive(false);
+  CustomerField->SetActive(false);
+  // The ending scenes come with the story player; until then a finished run
+  // goes back to the menu.
+  GoMenu();
+}
+
+void GameController::DaysEnd() {
+  PopupHand->SetActive(false);
+  CustomerField->SetActive(false);
+  GoMenu();
+}
+
+int GameController::GetEndFine(const std::string& NowStoryKey) {
+  ::StatGame* st = Run(*this);
+  if (!st) return 0;
+  const std::string& k = NowStoryKey;
+  if (k == "EndingKarma1" || k == "SkipEndingKarma1" || k == "Ending1" || k == "SkipEnding1" ||
+      k == "Ending2" || k == "SkipEnding2")
+    return st->StatG;
+  if (k == "EndingKarma2" || k == "SkipEndingKarma2") return st->Wairo;
+  if (k == "Ending3" || k == "SkipEnding3") return 10000000 - st->StatG;
+  return 0;
+}
+
+void GameController::EndCard(const std::string& EndMassage, int BDFlag, const std::string& EndKey) {
+  CustomerField->SetActive(false);
+  Button4Items->SetActive(false);
+  PopupHand->SetActive(false);
+  Message->SetActive(false);
+  if (auto* i = PopupGameOverEndcard.As<Image>()) i->Sprite = "Endcard/" + EndKey;
+  SetText(PopupGameOverText, EndMassage);
+  PopupGameOver->SetActive(true);
+  BadEndFlag = BDFlag;
+}
+
+void GameController::RankInOrNot() {
+  auto* p = Player(*this);
+  if (!p) return;
+  p->TotalCountPlay += 1;
+  GetHighScore();
+  if (p->CheckHighScore() != 0) {
+    p->WriteHighScore();
+    if (BadEndFlag == 0) {
+      OpenRankIn();
+      return;
+    }
+  }
+  // The hint scenes come with the story player: back to the menu for now.
+  PopupGameOver->SetActive(false);
+  GoMenu();
+}
+
+void GameController::OpenRankIn() {
+  for (ObjRef* r : {&CustomerField, &Button4Items, &PopupHand, &Message, &PopupGameOver})
+    (*r)->SetActive(false);
+  PopupRankIn->SetActive(true);
+  PlaySE(*this, "SEGoodEnd");
+}
+
+void GameController::GetHighScore() {
+  auto* p = Player(*this);
+  ::StatGame* st = Run(*this);
+  if (!p || !st) return;
+  p->MaxKill = MaxKill;
+  p->MaxCustomer = MaxCustomer;
+  p->MaxCustomerVictory = MaxCustomerVictory;
+  p->MaxGetG = MaxGetG;
+  p->MaxG = st->StatG;
+  p->MaxLv = st->StatLv;
+  p->MaxDays = std::min(st->StatDays, st->MaxDays);
+}
+
+void RegisterEndActions(ComponentRegistry& reg) {
+  using G = GameController;
+  reg.Action<G>("LevelUp", &G::LevelUp);
+  reg.Action<G>("CheckGameOver", &G::CheckGameOver);
+  reg.Action<G>("RoundEnd", &G::RoundEnd);
+  reg.Action<G>("RankInOrNot", &G::RankInOrNot);
+}

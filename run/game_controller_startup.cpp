@@ -1,12 +1,7 @@
 // Start-up, the main menu and leaving the program.
 #include <string>
 
-#include "platform/component_registry.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/services.h"
-#include "platform/widgets.h"
-#include "run/game_controller.h"
+#include "run/run_access.h"
 
 namespace {
 // The labels whose font textures the controller switches to point filtering.
@@ -84,8 +79,126 @@ void GameController::GameOpening() {
   HighScore->SetActive(false);
   Library->SetActive(false);
   Game->SetActive(true);
+  Status->SetActive(false);
+  StoryAll->SetActive(false);
+  TutorialAll->SetActive(false);
   Setting->SetActive(false);
+  // The opening story comes with the story player; until then every start goes
+  // straight to the run.
+  GameStart();
 }
+
+void GameController::GameStart() {
+  Status->SetActive(true);
+  StoryAll->SetActive(false);
+  TutorialAll->SetActive(false);
+  RaiseBlock();
+  auto* player = run::Player(*this);
+  if (player) player->LoadCustomerList();
+  for (ObjRef* r : {&ButtonSave, &Button4Items, &Button6Items, &ButtonSelectItem, &PopupResultG,
+                    &PopupDisposeItem})
+    (*r)->SetActive(false);
+  Message->SetActive(true);
+  CustomerField->SetActive(true);
+  for (ObjRef* r : {&PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult, &TapButton,
+                    &PopupSave, &PopupLoad, &PopupSaveSus, &PopupAction, &PopupSelectAction,
+                    &PopupRankIn})
+    (*r)->SetActive(false);
+  PopupHand->SetActive(true);
+  for (ObjRef* r : {&Hand, &HandButton, &Buns1, &Buns2, &Button6Items5, &Button6Items6, &FieldBlock})
+    (*r)->SetActive(false);
+  CustomerFieldBack->SetActive(true);
+  CustomerFieldCollider->SetActive(true);
+  for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+    run::SetInteractable(*r, true);
+  if (::StatGame* st = run::Run(*this)) st->ResetForRunStart();
+  if (auto* hud = run::Hud(*this)) {
+    hud->DrawSus();
+    hud->DrawSusNum();
+    hud->DrawG();
+    hud->DrawLv();
+    hud->DrawDays();
+    hud->DrawExp();
+    hud->DrawItem4();
+    hud->DrawModify();
+    hud->DrawYoubi();
+  }
+  run::SetText(MessageText, "");
+  if (player && player->ExistSave == 1) {
+    PopupLoad->SetActive(true);
+  } else {
+    NoLoadStart();
+  }
+  LowerBlock();
+}
+
+namespace {
+// What a new and a resumed run both do once their values are in place: the
+// level row and the customers of the level, and the counters redrawn.
+void PrepareLevel(GameController& g) {
+  auto* st = run::Run(g);
+  if (auto* lv = run::Lv(g)) lv->GetLvDesignData();
+  if (auto* cc = run::Customers(g); cc && st) cc->GetCustomerData(st->StatLv);
+  if (auto* hud = run::Hud(g)) {
+    hud->DrawSus();
+    hud->DrawG();
+    hud->DrawLv();
+    hud->DrawDays();
+    hud->DrawExp();
+    hud->DrawSusNum();
+  }
+}
+}  // namespace
+
+void GameController::NoLoadStart() {
+  LoadStartedFlag = 0;
+  RaiseBlock();
+  PopupLoad->SetActive(false);
+  if (auto* player = run::Player(*this)) player->SaveDelete();
+  if (::StatGame* st = run::Run(*this)) {
+    st->StatSus = 0;
+    st->StatG = 0;
+    st->StatLv = 1;
+    st->StatExp = 0;
+    st->StatDays = 0;
+  }
+  MaxKill = MaxCustomer = MaxCustomerVictory = MaxGetG = 0;
+  if (auto* lv = run::Lv(*this)) lv->MakeItemFirst();
+  PrepareLevel(*this);
+  RoundStart(0);
+  LowerBlock();
+}
+
+void GameController::LoadStart() {
+  RaiseBlock();
+  PopupLoad->SetActive(false);
+  auto* player = run::Player(*this);
+  if (player) player->Load();
+  LoadStartedFlag = 1;
+  if (player) {
+    MaxKill = player->MaxKill;
+    MaxCustomer = player->MaxCustomer;
+    MaxCustomerVictory = player->MaxCustomerVictory;
+    MaxGetG = player->MaxGetG;
+  }
+  PrepareLevel(*this);
+  RoundStart(1);
+  LowerBlock();
+}
+
+void GameController::OpenSavePopup() { PopupSave->SetActive(true); }
+
+void GameController::SelectSave() { SaveEnd(); }
+
+void GameController::SaveEnd() {
+  GetHighScore();
+  if (auto* player = run::Player(*this)) player->Save();
+  GoMenu();
+}
+
+void GameController::NotSaveContinue() { PopupSave->SetActive(false); }
+
+void GameController::MessageDraw(const std::string& Text) { run::SetText(MessageText, Text); }
 
 void GameController::Quit() {
   Svc().app.RunInBackground = false;
@@ -96,5 +209,12 @@ void RegisterStartupActions(ComponentRegistry& reg) {
   using G = GameController;
   reg.Action<G>("GoMenu", &G::GoMenu);
   reg.Action<G>("GameOpening", &G::GameOpening);
+  reg.Action<G>("GameStart", &G::GameStart);
+  reg.Action<G>("NoLoadStart", &G::NoLoadStart);
+  reg.Action<G>("LoadStart", &G::LoadStart);
+  reg.Action<G>("OpenSavePopup", &G::OpenSavePopup);
+  reg.Action<G>("SelectSave", &G::SelectSave);
+  reg.Action<G>("NotSaveContinue", &G::NotSaveContinue);
+  reg.Action<G>("MessageDraw", &G::MessageDraw);
   reg.Action<G>("Quit", &G::Quit);
 }
