@@ -1,4 +1,315 @@
-#include "platform/component_registry.h"
-#include "run/game_controller.h"
+// After a serving: the satisfied customers are offered with the ingredients
+// they drop; the player picks two (an ingredient, or a customer itself) and
+// confirms; picked customers are killed and the giving-up step begins.
+#include "platform/numeric.h"
+#include "run/run_access.h"
 
-void RegisterSelectionActions(ComponentRegistry&) {}
+using namespace run;
+
+namespace {
+bool IsTopTag(const std::string& t) {
+  return t == "Top0" || t == "Top1" || t == "Top2" || t == "Top3";
+}
+bool IsItemTag(const std::string& t) {
+  return t == "Item0" || t == "Item1" || t == "Item2" || t == "Item3";
+}
+
+struct SlotRefs {
+  ObjRef image, base, name, power, sus;
+};
+SlotRefs SlotOf(GameController& g, int n) {
+  if (n == 1)
+    return {g.SelectItemImage1, g.SelectItemImage1Base, g.SelectItemName1, g.SelectItemPower1,
+            g.SelectItemSus1};
+  return {g.SelectItemImage2, g.SelectItemImage2Base, g.SelectItemName2, g.SelectItemPower2,
+          g.SelectItemSus2};
+}
+void SetSprite(const ObjRef& r, const std::string& sprite) {
+  if (auto* i = r.As<Image>()) i->Sprite = sprite;
+}
+void SetColor(const ObjRef& r, Color c) {
+  if (auto* i = r.As<Image>()) i->Col = c;
+}
+}  // namespace
+
+void GameController::Select() {
+  PopupLvUp->SetActive(false);
+  PopupHand->SetActive(true);
+  HandButton->SetActive(true);
+  Hand->SetActive(false);
+  Scene& scene = GetScene();
+  for (GameObject* o : scene.FindAllWithTag("Winner")) scene.Destroy(o);
+  std::vector<GameObject*> losers = scene.FindAllWithTag("Loser");
+  bool anySaveSus = false;
+  if (losers.empty()) {
+    GetPickUp();
+  } else {
+    ButtonSelectItem->SetActive(true);
+    for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+      SetInteractable(*r, false);
+    CustomerFieldCollider->SetActive(false);
+    CustomerFieldBack->SetActive(false);
+    if (auto* hud = Hud(*this)) hud->DrawItem4();
+    std::vector<GameObject*> offer;
+    if (auto* sorter = Sort(*this)) offer = sorter->LoserSort(losers);
+    // Those beyond the first four leave.
+    for (GameObject* o : scene.FindAllWithTag("Loser")) scene.Destroy(o);
+    auto& rnd = Svc().random;
+    auto* items = Items(*this);
+    for (size_t i = 0; i < offer.size(); ++i) {
+      GameObject* c = offer[i];
+      auto* rec = c->Get<StatCustomer>();
+      if (!rec) continue;
+      if (rec->SaveSus != 0) anySaveSus = true;
+      const float x = 170.f * static_cast<float>(i) - 255.f;
+      c->Rect.LocalScale = {1, 1, 1};
+      c->Rect.LocalPosition = {x, 130, 0};
+      if (auto* body = c->Get<Body2D>()) {
+        body->FreezeAll(true);
+        body->SetColliderEnabled(false);
+      }
+      SetInteractable(ObjRef(c), true);
+      const ItemRecord& drop = rec->DropItem;
+      // The dropped ingredient takes the customer's colour, varied a little.
+      Color col = c->Get<Image>() ? c->Get<Image>()->Col : Color::White();
+      const float k = 50.f / 255.f;
+      col.r += rnd.Range(-k, k);
+      col.g += rnd.Range(-k, k);
+      col.b += rnd.Range(-k, k);
+      col.a = 1;
+      if (items)
+        items->MakeItem(drop[0], drop[1], numeric::ParseInt(drop[2]), col,
+                        numeric::ParseFloat(drop[4]), static_cast<int>(x), -90,
+                        "Item" + std::to_string(i), 0);
+    }
+    SetText(MessageText, " ２つえらんでＯＫ  わくタップでキャンセル");
+    SelectStart();
+    SetInteractable(SelectButtonOK, false);
+  }
+  auto* p = Player(*this);
+  if (!p) return;
+  std::string key;
+  if (p->FlagTutorialFirstSelect == 0) {
+    key = "FirstSelect";
+  } else if (anySaveSus && p->FlagTutorialFirstSaveSus == 0) {
+    key = "FirstSaveSus";
+  }
+  if (!key.empty()) {
+    SetInteractable(HandButton, false);
+    if (auto* t = Tutorial(*this)) t->StartTutorial(key);
+  }
+}
+
+void GameController::SelectStart() {
+  DestroyG();
+  DestroyHeart();
+  Scene& scene = GetScene();
+  for (const char* tag : {"Box1", "Box2"})
+    if (GameObject* o = scene.FindWithTag(tag)) scene.Destroy(o);
+  for (int n = 1; n <= 2; ++n) {
+    SlotRefs s = SlotOf(*this, n);
+    SetSprite(s.image, "");
+    SetSprite(s.base, "");
+    SetColor(s.base, Color::White());
+    s.base->SetActive(false);
+    SetColor(s.image, Color::Black());
+    SetText(s.name, "");
+    SetText(s.power, "");
+    SetText(s.sus, "");
+    if (auto* t = s.sus.As<Text>()) t->Col = SusGreen;
+    if (auto* item = s.image.As<StatItem>()) {
+      item->Name = "";
+      item->Image = "";
+      item->Power = 0;
+      item->Col = Color::Black();
+      item->UpSus = 0;
+    }
+  }
+}
+
+void GameController::SelectItem(const std::string& TagName) {
+  RaiseBlock();
+  Scene& scene = GetScene();
+  if (scene.FindWithTag("Box1") && scene.FindWithTag("Box2")) {
+    PlaySE(*this, "TapButton");  // two picks at most
+    LowerBlock();
+    return;
+  }
+  PlaySE(*this, "SEWaku");
+  GameObject* picked = scene.FindWithTag(TagName);
+  int n = scene.FindWithTag("Box1") ? 2 : 1;
+  GameObject* box = nullptr;
+  if (picked && SelectBoxPrefab) {
+    box = &scene.Instantiate(*SelectBoxPrefab.Get(), picked);
+    box->Tag = n == 1 ? "Box1" : "Box2";
+  }
+  SlotRefs s = SlotOf(*this, n);
+  auto* slot = s.image.As<StatItem>();
+  if (picked && slot && IsItemTag(TagName)) {
+    auto* it = picked->Get<StatItem>();
+    if (it) {
+      SetSprite(s.image, "Item/" + it->Image);
+      SetColor(s.image, it->Col);
+      SetSprite(s.base, "");
+      s.base->SetActive(false);
+      SetText(s.name, it->Name);
+      SetText(s.power, std::to_string(it->Power));
+      SetText(s.sus, numeric::FloatText(it->UpSus));
+      slot->Name = it->Name;
+      slot->Image = it->Image;
+      slot->Power = it->Power;
+      slot->Col = it->Col;
+      slot->UpSus = it->UpSus;
+      slot->SaveSus = 0;
+      slot->HumanName = "";
+      slot->HumanId = 0;
+    }
+    if (box) {
+      box->Rect.LocalScale = {1, 1, 1};
+      box->Rect.LocalPosition = {0, 15, 0};
+      box->Rect.Size = {150, 160};
+    }
+    s.image->Rect.Size = {130, 65};
+  } else if (picked && slot && IsTopTag(TagName)) {
+    auto* rec = picked->Get<StatCustomer>();
+    if (rec) {
+      const ItemRecord& meat = rec->DropMeat;
+      Color col = picked->Get<Image>() ? picked->Get<Image>()->Col : Color::White();
+      SetSprite(s.image, "CustomerColor/" + rec->Image);
+      SetColor(s.image, col);
+      SetSprite(s.base, "CustomerBase/" + rec->Image);
+      s.base->SetActive(true);
+      SetText(s.name, rec->Name);
+      SetText(s.power, "？");
+      SetText(s.sus, "？");
+      slot->Name = meat[0];
+      slot->Image = meat[1];
+      slot->Power = numeric::ParseInt(meat[2]);
+      slot->UpSus = numeric::ParseFloat(meat[4]);
+      slot->Col = col;
+      slot->SaveSus = rec->SaveSus;
+      slot->HumanName = rec->Name;
+      slot->HumanId = rec->Id;
+    }
+    if (box) {
+      box->Rect.LocalScale = {1, 1, 1};
+      box->Rect.LocalPosition = {0, 0, 0};
+      box->Rect.Size = {150, 200};
+    }
+    s.image->Rect.Size = {125, 175};
+  } else {
+    Svc().log.Write("アイテムでも人でもないものが選択されている");
+    LowerBlock();
+    return;
+  }
+  s.image->Tag = TagName;
+  s.image->Rect.LocalPosition = {0, 25, 0};
+  if (scene.FindWithTag("Box1") && scene.FindWithTag("Box2")) SetInteractable(SelectButtonOK, true);
+  LowerBlock();
+}
+
+void GameController::UnSelectItem(const std::string& TagName) {
+  RaiseBlock();
+  PlaySE(*this, "TapButton");
+  SetInteractable(SelectButtonOK, false);
+  int n = TagName == "Box1" ? 1 : 2;
+  Scene& scene = GetScene();
+  if (GameObject* box = scene.FindWithTag(n == 1 ? "Box1" : "Box2")) scene.Destroy(box);
+  SlotRefs s = SlotOf(*this, n);
+  SetSprite(s.base, "");
+  s.base->SetActive(false);
+  SetSprite(s.image, "");
+  SetColor(s.image, Color::Black());
+  SetText(s.name, " ");
+  SetText(s.power, " ");
+  SetText(s.sus, " ");
+  s.image->Tag = "Untagged";
+  if (auto* slot = s.image.As<StatItem>()) {
+    slot->Name = "";
+    slot->Image = "";
+    slot->Power = 0;
+    slot->Col = Color::Black();
+    slot->UpSus = 0;
+    slot->SaveSus = 0;
+    slot->HumanName = "";
+    slot->HumanId = 0;
+  }
+  LowerBlock();
+}
+
+void GameController::HandOpen() {
+  if (auto* hud = Hud(*this)) hud->DrawItemSelectItem4();
+  Hand->SetActive(true);
+  HandButton->SetActive(false);
+}
+
+void GameController::HandClose() {
+  Hand->SetActive(false);
+  HandButton->SetActive(true);
+}
+
+void GameController::GoSelectOK() { StartSequence(GoSelectOKCoroutine(), "GoSelectOKCoroutine"); }
+
+Co GameController::GoSelectOKCoroutine() {
+  float T1 = 0.5f, T2 = 0, T3 = 0.4f, T4 = 0.5f;
+  const float T5 = 0.3f, T6 = 0.6f, T7 = 0.1f;
+  RaiseBlock();
+  MessageDraw("");
+  SelectButtonOK->SetActive(false);
+  PopupHand->SetActive(false);
+  BeforeDispose();
+  Scene& scene = GetScene();
+  auto& tw = Svc().tweens;
+  for (const char* tag : {"Top0", "Top1", "Top2", "Top3", "Item0", "Item1", "Item2", "Item3"})
+    if (GameObject* o = scene.FindWithTag(tag)) tw.MoveY(o->Handle(), 1000, T1, Ease::Linear, Space::Local);
+  const bool customerPicked = IsTopTag(SelectItemImage1->Tag) || IsTopTag(SelectItemImage2->Tag);
+  if (customerPicked) {
+    tw.MoveY(SelectItem1->Handle(), 30, T1, Ease::Linear, Space::Local);
+    tw.MoveY(SelectItem2->Handle(), 30, T1, Ease::Linear, Space::Local);
+    Hand->SetActive(false);
+    HandButton->SetActive(false);
+    co_await Wait(T1);
+    PlaySE(*this, "Kill");
+    for (int n = 1; n <= 2; ++n) {
+      SlotRefs s = SlotOf(*this, n);
+      if (IsTopTag(s.image->Tag))
+        StartSequence(CustomerKill(s.image, s.name, s.power, s.sus, T2, T3, T4));
+    }
+  } else {
+    T1 = T2 = T3 = T4 = 0;
+  }
+  const float Till5Time = T1 + T2 + T3 + T4 + T5;
+  MemoTime6 = T6;
+  MemoTime7 = T7;
+  MemoTill5Time = Till5Time;
+  StartSequence(KillSaveSusOrNot(), "KillSaveSusOrNot");
+  co_await NextFrame();
+}
+
+void GameController::SelectOK() {
+  PopupSaveSus->SetActive(false);
+  SelectStart();
+  Scene& scene = GetScene();
+  for (const char* tag : {"Top0", "Top1", "Top2", "Top3", "Item0", "Item1", "Item2", "Item3"})
+    if (GameObject* o = scene.FindWithTag(tag)) scene.Destroy(o);
+  SelectItemImage1->Tag = "Untagged";
+  SelectItemImage2->Tag = "Untagged";
+  SetText(MessageText, "どれ を すてますか？");
+  auto* p = Player(*this);
+  if (p && p->FlagTutorialFirstDispose == 0) {
+    for (ObjRef* r : {&Button6Items1, &Button6Items2, &Button6Items3, &Button6Items4,
+                      &Button6Items5, &Button6Items6})
+      SetInteractable(*r, false);
+    if (auto* t = Tutorial(*this)) t->StartTutorial("FirstDispose");
+  }
+}
+
+void RegisterSelectionActions(ComponentRegistry& reg) {
+  using G = GameController;
+  reg.Action<G>("SelectItem", &G::SelectItem);
+  reg.Action<G>("UnSelectItem", &G::UnSelectItem);
+  reg.Action<G>("HandOpen", &G::HandOpen);
+  reg.Action<G>("HandClose", &G::HandClose);
+  reg.Action<G>("GoSelectOK", &G::GoSelectOK);
+  reg.Action<G>("SelectOK", &G::SelectOK);
+}
