@@ -227,7 +227,7 @@ TEST(HighScore, RanksByMoneyThenDaysThenEarnings) {
   EXPECT_EQ(finish(0, 0, 0), 0);  // ties with the empty slots and stays out
   EXPECT_EQ(finish(100, 5, 100), 1);
   EXPECT_EQ(finish(100, 9, 50), 1);   // equal money, more days
-  EXPECT_EQ(finish(100, 9, 50), 3);   // all equal: below the earlier ones
+  EXPECT_EQ(finish(100, 9, 50), 2);   // all equal to slot 1: goes below it
   EXPECT_EQ(finish(500, 1, 1), 1);
   EXPECT_EQ(a.player->Slots[0][7], 5);  // its own play number
   EXPECT_EQ(a.svc.store.GetInt("MaxG1"), 500);
