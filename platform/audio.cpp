@@ -88,3 +88,5 @@ void Audio::PlayOneShot(const std::string& clip, float volume) {
   float v = std::clamp(volume * volume_, 0.f, 1.f);
   Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
+
+int Audio::SoundingCount() const { return device_ ? Mix_Playing(-1) : 0; }

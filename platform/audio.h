@@ -35,6 +35,8 @@ class Audio {
     uint64_t frame;
   };
   const std::vector<Played>& History() const { return history_; }
+  // How many one-shots are sounding right now (0 without a device).
+  int SoundingCount() const;
   void SetFrame(uint64_t frame) { frame_ = frame; }
 
  private:

@@ -3,6 +3,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -30,18 +32,38 @@ void ForEachLine(std::string_view text, Fn&& fn) {
 }  // namespace
 
 struct Fonts::Impl {
-  struct Loaded {
-    TTF_Font* font = nullptr;
+  struct Entry {
     int px = 8;
     std::string file;
+    std::filesystem::path path;
+    TTF_Font* font = nullptr;  // opened on first use: bitmap fonts take ~10 ms each
+    bool failed = false;
   };
-  std::vector<Loaded> fonts;
+  std::vector<Entry> fonts;
+  Log* log = nullptr;
   bool ttfStarted = false;
-  mutable std::string lineBuf;  // TTF wants NUL-terminated lines; reused to spare allocations
+  std::string lineBuf;  // TTF wants NUL-terminated lines; reused to spare allocations
 
-  ~Impl() {
-    for (auto& f : fonts) TTF_CloseFont(f.font);
+  ~Impl() { Close(); }
+
+  void Close() {
+    for (auto& f : fonts)
+      if (f.font) TTF_CloseFont(f.font);
+    fonts.clear();
     if (ttfStarted) TTF_Quit();  // reference counted by SDL_ttf
+    ttfStarted = false;
+  }
+
+  TTF_Font* Open(int i) {
+    if (i < 0 || i >= static_cast<int>(fonts.size())) return nullptr;
+    Entry& e = fonts[i];
+    if (e.font || e.failed) return e.font;
+    e.font = TTF_OpenFont(e.path.string().c_str(), e.px);
+    if (!e.font) {
+      e.failed = true;
+      if (log) log->Write(std::string(kFontList) + ": " + e.file + " cannot be opened: " + TTF_GetError());
+    }
+    return e.font;
   }
 };
 
@@ -52,15 +74,13 @@ bool Fonts::Load(const Resources& resources, Log* log) {
   auto say = [&](const std::string& line) {
     if (log) log->Write(line);
   };
-  for (auto& f : impl_->fonts) TTF_CloseFont(f.font);
-  impl_->fonts.clear();
-  if (!impl_->ttfStarted) {
-    if (TTF_Init() != 0) {
-      say(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
-      return false;
-    }
-    impl_->ttfStarted = true;
+  impl_->Close();
+  impl_->log = log;
+  if (TTF_Init() != 0) {
+    say(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
+    return false;
   }
+  impl_->ttfStarted = true;
 
   auto text = resources.Text(kFontList);
   if (!text) {
@@ -87,7 +107,7 @@ bool Fonts::Load(const Resources& resources, Log* log) {
       continue;
     }
     std::string file = e["file"].get<std::string>();
-    int px = e["px"].get<int>();
+    int64_t px = e["px"].get<int64_t>();
     if (px <= 0 || px > 256) {
       say(where + " (" + file + "): px " + std::to_string(px) + " is out of range");
       continue;
@@ -97,12 +117,12 @@ bool Fonts::Load(const Resources& resources, Log* log) {
       say(where + ": refused path " + file);
       continue;
     }
-    TTF_Font* font = TTF_OpenFont(path->string().c_str(), px);
-    if (!font) {
-      say(where + " (" + file + "): cannot open: " + TTF_GetError());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+      say(where + ": " + file + " is missing");
       continue;
     }
-    impl_->fonts.push_back({font, px, file});
+    impl_->fonts.push_back({static_cast<int>(px), file, *path});
   }
   if (impl_->fonts.empty()) {
     say(std::string(kFontList) + ": no font could be loaded");
@@ -117,10 +137,12 @@ Fonts::Strike Fonts::Pick(int size) const {
   const auto& fonts = impl_->fonts;
   if (fonts.empty()) return {};
   Strike best{fonts[0].px, 1, 0};
+  // A font that would not open is passed over.
   // Exact: the largest strike that divides the size.
   bool exact = false;
   for (size_t i = 0; i < fonts.size(); ++i) {
     int px = fonts[i].px;
+    if (fonts[i].failed) continue;
     if (size >= px && size % px == 0 && (!exact || px > best.px)) {
       best = {px, size / px, static_cast<int>(i)};
       exact = true;
@@ -131,7 +153,7 @@ Fonts::Strike Fonts::Pick(int size) const {
   int bestSize = 0;
   for (size_t i = 0; i < fonts.size(); ++i) {
     int px = fonts[i].px;
-    if (size < px) continue;
+    if (fonts[i].failed || size < px) continue;
     int scale = size / px;
     int drawn = px * scale;
     if (drawn > bestSize || (drawn == bestSize && px > best.px)) {
@@ -141,16 +163,20 @@ Fonts::Strike Fonts::Pick(int size) const {
   }
   if (bestSize > 0) return best;
   // Smaller than every strike: the smallest one at its own size.
-  best = {fonts[0].px, 1, 0};
-  for (size_t i = 1; i < fonts.size(); ++i)
-    if (fonts[i].px < best.px) best = {fonts[i].px, 1, static_cast<int>(i)};
+  bool found = false;
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (!fonts[i].failed && (!found || fonts[i].px < best.px)) {
+      best = {fonts[i].px, 1, static_cast<int>(i)};
+      found = true;
+    }
   return best;
 }
 
 Vec2 Fonts::Measure(const std::string& utf8, int size, float lineSpacing) const {
   if (utf8.empty() || impl_->fonts.empty()) return {0, 0};
   Strike s = Pick(size);
-  TTF_Font* font = impl_->fonts[s.font].font;
+  TTF_Font* font = impl_->Open(s.font);
+  if (!font) return {0, 0};
   int widest = 0, lines = 0;
   ForEachLine(utf8, [&](std::string_view line) {
     ++lines;
@@ -165,15 +191,17 @@ Vec2 Fonts::Measure(const std::string& utf8, int size, float lineSpacing) const 
 }
 
 bool Fonts::HasGlyph(char32_t c, int size) const {
-  const auto& fonts = impl_->fonts;
+  auto& fonts = impl_->fonts;
   if (fonts.empty()) return false;
-  if (size > 0) return TTF_GlyphIsProvided32(fonts[Pick(size).font].font, c) != 0;
-  for (auto& f : fonts)
-    if (!TTF_GlyphIsProvided32(f.font, c)) return false;
+  if (size > 0) {
+    TTF_Font* f = impl_->Open(Pick(size).font);
+    return f && TTF_GlyphIsProvided32(f, c) != 0;
+  }
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    TTF_Font* f = impl_->Open(static_cast<int>(i));
+    if (!f || !TTF_GlyphIsProvided32(f, c)) return false;
+  }
   return true;
 }
 
-void* Fonts::Handle(const Strike& s) const {
-  if (s.font < 0 || s.font >= static_cast<int>(impl_->fonts.size())) return nullptr;
-  return impl_->fonts[s.font].font;
-}
+void* Fonts::Handle(const Strike& s) const { return impl_->Open(s.font); }

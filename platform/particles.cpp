@@ -82,7 +82,7 @@ void ParticleEmitter::Update() {
     p.vel = p.vel + Gravity * dt;
     p.pos = p.pos + p.vel * dt;
   }
-  std::erase_if(live_, [](const Particle& p) { return p.age >= p.life; });
+  std::erase_if(live_, [](const Particle& p) { return p.age + kTimeEpsilon >= p.life; });
   if (!playing_) return;
   elapsed_ += dt;
   EmitDue();

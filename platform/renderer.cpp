@@ -24,6 +24,7 @@ namespace {
 constexpr int kArtScale = 5;         // one art pixel = 5 canvas units
 constexpr size_t kMaxTexts = 512;    // cached text textures before a sweep
 constexpr size_t kMaxPanels = 128;   // cached nine-slice pictures before a sweep
+constexpr size_t kMaxTinted = 256;   // cached tinted pictures before a sweep
 constexpr int kMaxCanvasSide = 8192;
 
 Uint8 Channel(float v) {
@@ -54,6 +55,15 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 
 Uint32* Row(SDL_Surface* s, int y) {
   return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+
+bool IsOpaque(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = Row(s, y);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 255) return false;
+  }
+  return true;
 }
 
 // Nearest-neighbour enlargement by k of an ARGB8888 surface.
@@ -111,21 +121,28 @@ struct Renderer::Impl {
   uint64_t frame = 0;
   Stats stats;
 
+  // A picture as loaded: its art (one pixel per art pixel) and, untinted, its
+  // texture enlarged x5.
   struct Sprite {
-    SDL_Texture* tex = nullptr;  // enlarged x5
-    SDL_Surface* art = nullptr;  // the art itself, kept for nine-slice pictures
-    int w = 0, h = 0;            // enlarged size
+    SDL_Surface* art = nullptr;
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;  // enlarged size
     int slice[4] = {0, 0, 0, 0};
     bool sliced = false;
     bool missing = false;
+    bool opaque = false;  // no transparent pixel
   };
+  // A texture made for one use: a tinted picture, a nine-slice panel at a size,
+  // a text in a colour.
   struct Cached {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t used = 0;
+    bool opaque = false;
   };
+  using Cache = std::unordered_map<std::string, Cached>;
   std::unordered_map<std::string, Sprite> sprites;
-  std::unordered_map<std::string, Cached> texts, panels;
+  Cache tinted, panels, texts;
   std::filesystem::path assetsRoot;  // the caches belong to one assets folder
 
   // Per-frame state, reused so that drawing allocates nothing once warm.
@@ -137,10 +154,15 @@ struct Renderer::Impl {
   std::vector<int> mapX, mapY;
   std::vector<WindowEvent> events;
 
-  // A graphic of one object, drawn by the shadow pass and the main pass.
+  // What an object draws; its texture is chosen per colour (the colour is baked
+  // into the texture: a colour-modulated copy costs several plain ones).
   struct Graphic {
-    SDL_Texture* tex = nullptr;  // null: a plain fill
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // local rect around the centre, y up
+    enum class Kind { Fill, Sprite, Panel, Text } kind = Kind::Fill;
+    Sprite* sprite = nullptr;
+    const std::string* name = nullptr;     // the picture's name (the object owns it)
+    const Text* text = nullptr;
+    int pw = 0, ph = 0;                    // panel size
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // local rect around the pivot, y up
     Color col;
   };
   Graphic graphics[2];
@@ -161,7 +183,7 @@ struct Renderer::Impl {
       if (s.art) SDL_FreeSurface(s.art);
     }
     sprites.clear();
-    for (auto* cache : {&texts, &panels}) {
+    for (Cache* cache : {&tinted, &panels, &texts}) {
       for (auto& [k, c] : *cache) SDL_DestroyTexture(c.tex);
       cache->clear();
     }
@@ -226,43 +248,46 @@ struct Renderer::Impl {
 
   // ---- pictures ----
 
+  SDL_Texture* MakeTexture(SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, surface);
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      NearestFilter(t);
+    }
+    return t;
+  }
+
   Sprite& GetSprite(const std::string& name) {
     auto it = sprites.find(name);
     if (it != sprites.end()) return it->second;
     Sprite& s = sprites[name];
-    SDL_Surface* art = nullptr;
     if (resources) {
       if (auto path = resources->PathOf(name + ".png")) {
         if (SDL_Surface* raw = IMG_Load(path->string().c_str())) {
-          art = ToArgb(raw);
+          s.art = ToArgb(raw);
           SDL_FreeSurface(raw);
         }
       }
     }
-    SDL_Surface* big = art ? Enlarge(art, kArtScale) : nullptr;
-    if (big) s.tex = SDL_CreateTextureFromSurface(sdl, big);
+    SDL_Surface* big = s.art ? Enlarge(s.art, kArtScale) : nullptr;
+    if (big) s.tex = MakeTexture(big);
     if (!s.tex) {
       s.missing = true;
       if (big) SDL_FreeSurface(big);
-      if (art) SDL_FreeSurface(art);
+      if (s.art) SDL_FreeSurface(s.art);
+      s.art = nullptr;
       if (log) log->Write("renderer: missing picture \"" + name + "\" (drawn as a magenta box)");
       return s;
     }
-    SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
-    NearestFilter(s.tex);
     s.w = big->w;
     s.h = big->h;
+    s.opaque = IsOpaque(s.art);
     SDL_FreeSurface(big);
     if (resources) {
       if (auto info = resources->Sprite(name)) {
         for (int i = 0; i < 4; ++i) s.slice[i] = std::max(0, info->slice[i]);
         s.sliced = s.slice[0] + s.slice[1] + s.slice[2] + s.slice[3] > 0;
       }
-    }
-    if (s.sliced) {
-      s.art = art;
-    } else {
-      SDL_FreeSurface(art);
     }
     return s;
   }
@@ -274,53 +299,95 @@ struct Renderer::Impl {
     k.push_back(',');
   }
 
-  // A nine-slice picture at a size, borders kept at x5, built once and cached.
-  Cached* Panel(const std::string& name, Sprite& s, int w, int h) {
-    key.assign(name);
+  static bool IsWhite(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+
+  // Art pixels times a colour (the multiply of a tinted picture), x5.
+  SDL_Surface* TintedBig(SDL_Surface* art, SDL_Color c) {
+    SDL_Surface* big = Enlarge(art, kArtScale);
+    if (!big || IsWhite(c)) return big;
+    for (int y = 0; y < big->h; ++y) {
+      Uint32* row = Row(big, y);
+      for (int x = 0; x < big->w; ++x) {
+        Uint32 p = row[x];
+        Uint32 r = ((p >> 16) & 255) * c.r / 255, g = ((p >> 8) & 255) * c.g / 255,
+               b = (p & 255) * c.b / 255;
+        row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+      }
+    }
+    return big;
+  }
+
+  Cached* Store(Cache& cache, SDL_Surface* surface) {
+    bool opaque = IsOpaque(surface);
+    SDL_Texture* tex = MakeTexture(surface);
+    int w = surface->w, h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) return nullptr;
+    return &(cache[key] = Cached{tex, w, h, frame, opaque});
+  }
+
+  Cached* Find(Cache& cache) {
+    auto it = cache.find(key);
+    if (it == cache.end()) return nullptr;
+    it->second.used = frame;
+    return &it->second;
+  }
+
+  void ColorKey(const std::string& base, SDL_Color c) {
+    key.assign(base);
     key.push_back('\x1f');
+    AppendInt(key, c.r);
+    AppendInt(key, c.g);
+    AppendInt(key, c.b);
+  }
+
+  // A picture in a colour, made once.
+  Cached* Tinted(const std::string& name, Sprite& s, SDL_Color c) {
+    ColorKey(name, c);
+    if (Cached* hit = Find(tinted)) return hit;
+    SDL_Surface* big = TintedBig(s.art, c);
+    return big ? Store(tinted, big) : nullptr;
+  }
+
+  // A nine-slice picture at a size in a colour, borders kept at x5, made once.
+  Cached* Panel(const std::string& name, Sprite& s, int w, int h, SDL_Color c) {
+    ColorKey(name, c);
     AppendInt(key, w);
     AppendInt(key, h);
-    auto it = panels.find(key);
-    if (it != panels.end()) {
-      it->second.used = frame;
-      return &it->second;
-    }
+    if (Cached* hit = Find(panels)) return hit;
     SDL_Surface* art = s.art;
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
     SliceAxis(w, art->w, s.slice[0], s.slice[2], mapX);
     SliceAxis(h, art->h, s.slice[1], s.slice[3], mapY);
+    bool white = IsWhite(c);
     for (int y = 0; y < h; ++y) {
       const Uint32* src = Row(art, mapY[y]);
       Uint32* d = Row(dst, y);
-      for (int x = 0; x < w; ++x) d[x] = src[mapX[x]];
+      for (int x = 0; x < w; ++x) {
+        Uint32 p = src[mapX[x]];
+        if (!white)
+          p = (p & 0xFF000000u) | (((p >> 16) & 255) * c.r / 255) << 16 |
+              (((p >> 8) & 255) * c.g / 255) << 8 | (p & 255) * c.b / 255;
+        d[x] = p;
+      }
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, dst);
-    SDL_FreeSurface(dst);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    NearestFilter(tex);
-    return &(panels[key] = Cached{tex, w, h, frame});
+    return Store(panels, dst);
   }
 
   // ---- text ----
 
-  // The text drawn white at its strike, enlarged by the strike's scale, cached.
-  Cached* TextTexture(const Text& t) {
+  // The text in a colour at its strike, enlarged by the strike's scale, made once.
+  Cached* TextTexture(const Text& t, SDL_Color c) {
     if (!fonts || !fonts->Loaded()) return nullptr;
     Fonts::Strike strike = fonts->Pick(t.Size);
-    key.assign(t.Value);
-    key.push_back('\x1f');
+    ColorKey(t.Value, c);
     AppendInt(key, strike.font);
     AppendInt(key, strike.px);
     AppendInt(key, strike.scale);
     AppendInt(key, static_cast<int>(t.Align));
     AppendInt(key, static_cast<int>(std::lround(t.LineSpacing * 1000)));
-    auto it = texts.find(key);
-    if (it != texts.end()) {
-      it->second.used = frame;
-      return &it->second;
-    }
+    if (Cached* hit = Find(texts)) return hit;
     auto* font = static_cast<TTF_Font*>(fonts->Handle(strike));
     if (!font) return nullptr;
 
@@ -354,49 +421,44 @@ struct Renderer::Impl {
     }
     int height = static_cast<int>(std::lround(skip * (1 + (count - 1) * t.LineSpacing)));
     Cached* result = nullptr;
-    if (widest > 0 && height > 0) {
-      int k = strike.scale;
-      SDL_Surface* dst =
-          SDL_CreateRGBSurfaceWithFormat(0, widest * k, height * k, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (dst) {
-        SDL_FillRect(dst, nullptr, 0);
-        for (auto& l : lines) {
-          int x0 = 0;
-          if (t.Align == HAlign::Center) x0 = (widest - l.s->w) / 2;
-          if (t.Align == HAlign::Right) x0 = widest - l.s->w;
-          SDL_LockSurface(l.s);
-          for (int sy = 0; sy < l.s->h; ++sy) {
-            const Uint8* src = static_cast<const Uint8*>(l.s->pixels) + sy * l.s->pitch;
-            for (int dy = 0; dy < k; ++dy) {
-              int y = (l.y + sy) * k + dy;
-              if (y < 0 || y >= dst->h) continue;
-              Uint32* d = Row(dst, y);
-              for (int sx = 0; sx < l.s->w; ++sx) {
-                if (!src[sx]) continue;  // index 0 is the background of a solid render
-                Uint32* p = d + (x0 + sx) * k;
-                for (int dx = 0; dx < k; ++dx) p[dx] = 0xFFFFFFFFu;
-              }
+    int k = strike.scale;
+    SDL_Surface* dst =
+        widest > 0 && height > 0
+            ? SDL_CreateRGBSurfaceWithFormat(0, widest * k, height * k, 32, SDL_PIXELFORMAT_ARGB8888)
+            : nullptr;
+    if (dst) {
+      const Uint32 ink = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
+      SDL_FillRect(dst, nullptr, 0);
+      for (auto& l : lines) {
+        int x0 = 0;
+        if (t.Align == HAlign::Center) x0 = (widest - l.s->w) / 2;
+        if (t.Align == HAlign::Right) x0 = widest - l.s->w;
+        SDL_LockSurface(l.s);
+        for (int sy = 0; sy < l.s->h; ++sy) {
+          const Uint8* src = static_cast<const Uint8*>(l.s->pixels) + sy * l.s->pitch;
+          for (int dy = 0; dy < k; ++dy) {
+            int y = (l.y + sy) * k + dy;
+            if (y < 0 || y >= dst->h) continue;
+            Uint32* d = Row(dst, y);
+            for (int sx = 0; sx < l.s->w; ++sx) {
+              if (!src[sx]) continue;  // index 0 is the background of a solid render
+              Uint32* p = d + (x0 + sx) * k;
+              for (int dx = 0; dx < k; ++dx) p[dx] = ink;
             }
           }
-          SDL_UnlockSurface(l.s);
         }
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, dst);
-        if (tex) {
-          SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-          NearestFilter(tex);
-          result = &(texts[key] = Cached{tex, dst->w, dst->h, frame});
-        }
-        SDL_FreeSurface(dst);
+        SDL_UnlockSurface(l.s);
       }
+      result = Store(texts, dst);
     }
     for (auto& l : lines) SDL_FreeSurface(l.s);
     return result;
   }
 
   // Drops what was not drawn lately once a cache has grown (texts that count up
-  // make a new texture every frame).
+  // make a new texture every frame, colours that pulse a new tint).
   void Sweep() {
-    auto sweep = [&](std::unordered_map<std::string, Cached>& cache, size_t limit) {
+    auto sweep = [&](Cache& cache, size_t limit) {
       if (cache.size() <= limit) return;
       for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.used + 1 < frame) {
@@ -409,11 +471,12 @@ struct Renderer::Impl {
     };
     sweep(texts, kMaxTexts);
     sweep(panels, kMaxPanels);
+    sweep(tinted, kMaxTinted);
   }
 
   // ---- drawing ----
 
-  // A local rect (around the centre, y up) to target pixels; false when empty or
+  // A local rect (around the pivot, y up) to target pixels; false when empty or
   // off the canvas. Negative scales mirror.
   bool ToTarget(const Xform& x, float lx0, float ly0, float lx1, float ly1, SDL_Rect* out,
                 int* flip) const {
@@ -437,6 +500,7 @@ struct Renderer::Impl {
     return true;
   }
 
+  // Draws a graphic in a colour at an offset (canvas units, before scaling).
   void Draw(const Graphic& g, const Xform& x, Vec2 offset, Color col) {
     Uint8 a = Channel(col.a);
     if (a == 0) return;
@@ -445,18 +509,42 @@ struct Renderer::Impl {
     if (!ToTarget(x, g.x0 + offset.x, g.y0 + offset.y, g.x1 + offset.x, g.y1 + offset.y, &dst,
                   &flip))
       return;
-    if (!g.tex) {
-      SDL_SetRenderDrawBlendMode(sdl, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(sdl, Channel(col.r), Channel(col.g), Channel(col.b), a);
-      SDL_RenderFillRect(sdl, &dst);
-      return;
+    SDL_Color c{Channel(col.r), Channel(col.g), Channel(col.b), a};
+    SDL_Texture* tex = nullptr;
+    bool opaque = false;
+    switch (g.kind) {
+      case Graphic::Kind::Fill:
+        SDL_SetRenderDrawBlendMode(sdl, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, a);
+        SDL_RenderFillRect(sdl, &dst);
+        return;
+      case Graphic::Kind::Sprite:
+        if (IsWhite(c)) {
+          tex = g.sprite->tex;
+          opaque = g.sprite->opaque;
+        } else if (Cached* t = Tinted(*g.name, *g.sprite, c)) {
+          tex = t->tex;
+          opaque = t->opaque;
+        }
+        break;
+      case Graphic::Kind::Panel:
+        if (Cached* t = Panel(*g.name, *g.sprite, g.pw, g.ph, c)) {
+          tex = t->tex;
+          opaque = t->opaque;
+        }
+        break;
+      case Graphic::Kind::Text:
+        if (Cached* t = TextTexture(*g.text, c)) tex = t->tex;
+        break;
     }
-    SDL_SetTextureColorMod(g.tex, Channel(col.r), Channel(col.g), Channel(col.b));
-    SDL_SetTextureAlphaMod(g.tex, a);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, a);
+    // Blending costs several times a plain copy; a solid picture drawn solid needs none.
+    SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE)
-      SDL_RenderCopy(sdl, g.tex, nullptr, &dst);
+      SDL_RenderCopy(sdl, tex, nullptr, &dst);
     else
-      SDL_RenderCopyEx(sdl, g.tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+      SDL_RenderCopyEx(sdl, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
 
   // The ring of copies a shadow draws: at its offset and, with a spread, around it.
@@ -471,6 +559,8 @@ struct Renderer::Impl {
       for (auto& d : kDirs) offsets.push_back({sh.Offset.x + d[0] * r, sh.Offset.y + d[1] * r});
     }
   }
+
+  static SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
   void DrawObject(GameObject& o, const Xform& x) {
     Image* image = nullptr;
@@ -489,41 +579,53 @@ struct Renderer::Impl {
     }
     if (!image && !text && !emitter) return;
 
+    // The rect around the object's pivot (the centre unless the object says so).
     int n = 0;
-    float hw = std::fabs(o.Rect.Size.x) * 0.5f, hh = std::fabs(o.Rect.Size.y) * 0.5f;
+    float rw = std::fabs(o.Rect.Size.x), rh = std::fabs(o.Rect.Size.y);
+    float rx0 = -o.Rect.Pivot.x * rw, ry0 = -o.Rect.Pivot.y * rh;
+    float rx1 = rx0 + rw, ry1 = ry0 + rh;
     bool dimmed = button && !button->Interactable;
     if (image && image->Visible) {
       Graphic& g = graphics[n];
-      g = Graphic{nullptr, -hw, -hh, hw, hh, image->Col};
+      g = Graphic{};
+      g.x0 = rx0, g.y0 = ry0, g.x1 = rx1, g.y1 = ry1;
+      g.col = image->Col;
       if (dimmed) g.col = Multiply(g.col, button->DisabledTint);
       bool draw = g.col.a > 0;
       if (draw && !image->Sprite.empty()) {
         Sprite& s = GetSprite(image->Sprite);
         if (s.missing) {
-          g.col = Multiply(Color::Rgb255(255, 0, 255), Color{1, 1, 1, g.col.a});
+          g.col = Color{1, 0, 1, g.col.a};
         } else if (s.sliced) {
-          int w = RoundPx(hw * 2), h = RoundPx(hh * 2);
-          Cached* p = (w > 0 && h > 0) ? Panel(image->Sprite, s, w, h) : nullptr;
-          draw = p != nullptr;
-          if (p) g.tex = p->tex;
+          g.kind = Graphic::Kind::Panel;
+          g.pw = RoundPx(rw);
+          g.ph = RoundPx(rh);
+          draw = g.pw > 0 && g.ph > 0;
         } else {
-          g.tex = s.tex;
+          g.kind = Graphic::Kind::Sprite;
         }
+        g.sprite = &s;
+        g.name = &image->Sprite;
       }
       if (draw) ++n, ++stats.images;
     }
     if (text && !text->Value.empty() && text->Col.a > 0) {
-      if (Cached* c = TextTexture(*text)) {
+      Color col = text->Col;
+      if (dimmed && !image) col = Multiply(col, button->DisabledTint);
+      if (Cached* c = TextTexture(*text, ToSdl(col))) {
         float w = static_cast<float>(c->w), h = static_cast<float>(c->h);
-        float lx0 = text->Align == HAlign::Left    ? -hw
-                    : text->Align == HAlign::Right ? hw - w
-                                                   : -w * 0.5f;
-        float ly1 = text->VAlignment == VAlign::Top      ? hh
-                    : text->VAlignment == VAlign::Bottom ? -hh + h
-                                                         : h * 0.5f;
+        float lx0 = text->Align == HAlign::Left    ? rx0
+                    : text->Align == HAlign::Right ? rx1 - w
+                                                   : (rx0 + rx1 - w) * 0.5f;
+        float ly1 = text->VAlignment == VAlign::Top      ? ry1
+                    : text->VAlignment == VAlign::Bottom ? ry0 + h
+                                                         : (ry0 + ry1 + h) * 0.5f;
         Graphic& g = graphics[n];
-        g = Graphic{c->tex, lx0, ly1 - h, lx0 + w, ly1, text->Col};
-        if (dimmed && !image) g.col = Multiply(g.col, button->DisabledTint);
+        g = Graphic{};
+        g.kind = Graphic::Kind::Text;
+        g.text = text;
+        g.x0 = lx0, g.y0 = ly1 - h, g.x1 = lx0 + w, g.y1 = ly1;
+        g.col = col;
         ++n, ++stats.texts;
       }
     }
@@ -543,17 +645,24 @@ struct Renderer::Impl {
   void DrawParticles(const ParticleEmitter& e, const Xform& x) {
     const auto& live = e.Live();
     if (live.empty()) return;
-    Sprite* s = e.Sprite.empty() ? nullptr : &GetSprite(e.Sprite);
-    if (s && s->missing) s = nullptr;
+    Graphic g;
+    if (!e.Sprite.empty()) {
+      Sprite& s = GetSprite(e.Sprite);
+      if (!s.missing) {
+        g.kind = Graphic::Kind::Sprite;
+        g.sprite = &s;
+        g.name = &e.Sprite;
+      }
+    }
+    float aspect = g.sprite && g.sprite->w > 0 ? static_cast<float>(g.sprite->h) / g.sprite->w : 1.f;
     Xform at{x.pos, {1, 1}};
     for (const auto& p : live) {
       float t = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
       float size = p.size * (1 + (e.EndScale - 1) * t);
       Color col = p.col;
       if (e.FadeOut) col.a *= 1 - t;
-      float hw = size * 0.5f;
-      float hh = s && s->w > 0 ? hw * s->h / s->w : hw;
-      Graphic g{s ? s->tex : nullptr, p.pos.x - hw, p.pos.y - hh, p.pos.x + hw, p.pos.y + hh, col};
+      float hw = size * 0.5f, hh = hw * aspect;
+      g.x0 = p.pos.x - hw, g.y0 = p.pos.y - hh, g.x1 = p.pos.x + hw, g.y1 = p.pos.y + hh;
       Draw(g, at, {0, 0}, col);
       ++stats.particles;
     }
@@ -582,6 +691,7 @@ struct Renderer::Impl {
       int w = std::max(1, static_cast<int>(std::lround(canvasW * k)));
       int h = std::max(1, static_cast<int>(std::lround(canvasH * k)));
       letterbox = {(ow - w) / 2, (oh - h) / 2, w, h};
+      SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(sdl, canvas, nullptr, &letterbox);
     }
     SDL_RenderPresent(sdl);

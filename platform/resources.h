@@ -1,6 +1,7 @@
 #pragma once
 // Resources by path under the assets root: text files and pictures. A path that
-// would leave the root (absolute, "..", backslashes, NUL) is refused and logged.
+// would leave the root (absolute, "..", backslashes, NUL, empty segments such as
+// "a//b" or "a/") is refused and logged ("resource path refused: ...").
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -30,7 +31,8 @@ class Resources {
   bool HasSprite(const std::string& name) const;
   // Size and slicing of a picture (from sprites.json; nullopt when unknown).
   std::optional<SpriteInfo> Sprite(const std::string& name) const;
-  // Reads <root>/sprites.json (written by the art tool); a missing file is fine.
+  // Reads <root>/sprites.json (written by the art tool); a missing file is fine,
+  // a broken one (or entry) logs a line naming the file and is skipped.
   void LoadSpriteManifest();
 
   static bool IsSafeRelative(const std::string& relative);

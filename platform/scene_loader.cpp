@@ -608,10 +608,13 @@ class Loader {
       if (key == "pos") ok = ToVec3(*it, o.Rect.LocalPosition, 0);
       else if (key == "size") ok = ToVec2(*it, o.Rect.Size);
       else if (key == "scale") ok = ToVec3(*it, o.Rect.LocalScale, 1);
-      else Fail(where, "rect: unknown key " + Quote(key) + " (pos, size, scale)");
-      if (!ok)
-        Fail(where, "rect: " + Quote(key) + " wants " + (key == "size" ? "[w, h]" : "[x, y] or [x, y, z]") +
-                        ", got " + Describe(*it));
+      else if (key == "pivot") ok = ToVec2(*it, o.Rect.Pivot);
+      else Fail(where, "rect: unknown key " + Quote(key) + " (pos, size, scale, pivot)");
+      if (!ok) {
+        const bool two = key == "size" || key == "pivot";
+        Fail(where, "rect: " + Quote(key) + " wants " + (two ? "[x, y]" : "[x, y] or [x, y, z]") + ", got " +
+                        Describe(*it));
+      }
     }
   }
 
@@ -619,7 +622,7 @@ class Loader {
                     const std::string& where, GameObject* templateTop) {
     if (!block.is_object()) Fail(where, "wants an object of settings, got " + Describe(block));
     if (o.GetByType(c->TypeName()))
-      Fail(where, "the object already has a " + std::string(c->TypeName()) + " component");
+      Fail(where, "a second " + std::string(c->TypeName()) + " component on the object");
     const bool isButton = dynamic_cast<Button*>(c.get()) != nullptr;
     std::set<std::string> reserved = {"enabled"};
     if (!widgetBlock) reserved.insert("type");

@@ -11,6 +11,7 @@
 
 class Log;
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Store {
  public:
@@ -19,7 +20,12 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Opens (or creates) the store file; ":memory:" for a throwaway store.
+  // Opens (or creates) the store file; ":memory:" for a throwaway store. A file
+  // that is not a store of ours (not SQLite, damaged, another schema) is renamed
+  // to "<file>.unreadable-<n>" and a new store starts in its place; a file that
+  // cannot be reached (locked, no permission) is left alone and the game plays
+  // on an in-memory store. Both are logged. False only when no store at all
+  // could be made.
   bool Open(const std::filesystem::path& file, Log* log);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
@@ -34,24 +40,42 @@ class Store {
   void SetString(const std::string& key, const std::string& v);
 
   // RAII transaction: every write until Commit() (or the end of scope, which
-  // also commits) lands together. Nested batches join the outer one.
+  // also commits) lands together. Nested batches join the outer one. A failed
+  // write, a Rollback() (of any batch of the group) or an exception leaving the
+  // scope drops the whole group; failures are logged.
   class Batch {
    public:
     explicit Batch(Store& s);
     ~Batch();
     void Commit();
+    void Rollback();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
    private:
     Store& s_;
+    int exceptions_;
     bool done_ = false;
   };
 
  private:
   void Begin();
   void End(bool commit);
+  void Abort(const std::string& why);
+  int OpenAt(const std::string& path, std::string* reason);
+  bool OpenMemoryFallback();
+  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
+  void Put(const std::string& key, int kind, const int64_t* i, const double* f, const std::string* s);
+  void Write(const std::string& line);
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* put_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   Log* log_ = nullptr;
   int depth_ = 0;
+  bool txn_ = false;    // the outermost batch's transaction is open
+  bool abort_ = false;  // the running batch is to be rolled back
+  std::string failure_;
 };

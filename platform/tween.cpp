@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -100,7 +102,8 @@ struct Tweens::Tween {
   Space space = Space::World;
   Ease ease = Ease::Linear;
   Loop loop = Loop::None;
-  float duration = 0, delay = 0, time = 0;
+  float duration = 0, delay = 0;
+  double time = 0;  // since the tween was made, delay included
   bool started = false;  // the delay is over and the start values are taken
   bool dead = false;
   Vec3 from, to;         // moves and scalings; the shake's rest position in `from`
@@ -245,6 +248,11 @@ size_t Tweens::Count() const {
   return n;
 }
 
+void Tweens::Failed(Tween& t, const char* what) {
+  t.dead = true;
+  if (scene_) scene_->Svc().log.Write(std::string("tween update failed: ") + what);
+}
+
 void Tweens::Tick(float dt) {
   if (ticking_) return;  // a callback ticking the service again would run tweens twice
   ++ticking_;
@@ -275,19 +283,23 @@ void Tweens::Tick(float dt) {
         case Tween::Kind::Value: break;
       }
     }
-    float active = t->time - t->delay;
+    double active = t->time - t->delay;
     bool done = false;
     float p;
     if (t->loop == Loop::None || t->duration <= 0) {
       done = t->duration <= 0 || active + kTimeEpsilon >= t->duration;
-      p = done ? 1.f : std::clamp(active / t->duration, 0.f, 1.f);
+      p = done ? 1.f : std::clamp(static_cast<float>(active / t->duration), 0.f, 1.f);
     } else {
-      double cycles = std::floor((static_cast<double>(active) + kTimeEpsilon) / t->duration);
-      double frac = static_cast<double>(active) - cycles * t->duration;
-      p = std::clamp(static_cast<float>(frac / t->duration), 0.f, 1.f);
+      double cycle = std::floor((active + kTimeEpsilon) / t->duration);
+      double frac = std::max(0.0, active - cycle * t->duration) / t->duration;
+      if (cycle > 0 && frac * t->duration <= kTimeEpsilon) {
+        // Right on a turn: show the end of the cycle just finished.
+        cycle -= 1;
+        frac = 1;
+      }
+      p = std::clamp(static_cast<float>(frac), 0.f, 1.f);
       // Ping-pong plays every second cycle backwards, so the turn is smooth.
-      if (t->loop == Loop::PingPong && std::fmod(cycles, 2.0) != 0) p = 1 - p;
-      if (p == 0 && cycles > 0 && t->loop == Loop::Restart) p = 1;  // the end of a cycle
+      if (t->loop == Loop::PingPong && std::fmod(cycle, 2.0) != 0) p = 1 - p;
     }
     float e = t->kind == Tween::Kind::Shake ? p : Evaluate(t->ease, p);
     switch (t->kind) {
@@ -327,7 +339,14 @@ void Tweens::Tick(float dt) {
       case Tween::Kind::Value:
         // The callback may stop tweens, start new ones or destroy objects: `t`
         // stays valid (nothing is erased while ticking) and is re-checked after.
-        if (t->update) t->update(Lerp(t->vfrom, t->vto, e));
+        // A callback that throws ends its own tween only.
+        try {
+          if (t->update) t->update(Lerp(t->vfrom, t->vto, e));
+        } catch (const std::exception& ex) {
+          Failed(*t, ex.what());
+        } catch (...) {
+          Failed(*t, "unknown error");
+        }
         break;
     }
     if (done) t->dead = true;

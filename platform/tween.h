@@ -1,8 +1,12 @@
 #pragma once
 // Tweens: moves, scalings, shakes and value tweens with delays, the standard
 // easing curves and ping-pong looping. Each tween belongs to an object; stopping
-// an object's tweens or clearing all is immediate. A new move on an object
-// replaces the move already running on it (likewise scale).
+// an object's tweens or clearing all is immediate. A new move (Move or MoveY) on
+// an object replaces the move already running on it (likewise scale, shake).
+// Start values are taken when a tween's delay is over; duration 0 lands on the
+// end value in the next Tick. A tween whose object is destroyed ends silently.
+// Update callbacks may stop tweens, start new ones (they begin with the next
+// Tick) or destroy objects.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +79,7 @@ class Tweens {
   TweenId Start(std::unique_ptr<Tween> t);
   void Kill(Tween& t);
   void Compact();
+  void Failed(Tween& t, const char* what);
 
  public:
   ~Tweens();

@@ -1,0 +1,35 @@
+#include "effects/floater.h"
+
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/services.h"
+
+void Floater::OnEnable() { nextTime = static_cast<float>(Svc().clock.Time) + kFirstDelay; }
+
+void Floater::Update() {
+  ++count;
+  if (count % kFrameStride != 0 || !(Svc().clock.Time > nextTime)) return;
+  Random& random = Svc().random;
+  if (random.Range(0.f, 1.f) > 0.5f) {
+    if (random.Range(0.f, 1.f) > 0.5f) {
+      ForceY = 0;
+      ForceX = random.Range(-kMaxForce, kMaxForce);
+    } else {
+      ForceX = 0;
+      ForceY = random.Range(-kMaxForce, kMaxForce);
+    }
+    ForcePower = kPower;
+    if (Body2D* body = Target.As<Body2D>()) body->AddForce(Vec2{ForceX, ForceY} * static_cast<float>(ForcePower));
+  }
+  nextTime += interval;
+}
+
+void Floater::Reflect(Reflector& r) {
+  r.Field("nextTime", nextTime);
+  r.Field("interval", interval);
+  r.Ref("Target", Target);
+  r.Field("count", count);
+  r.Field("ForceX", ForceX);
+  r.Field("ForceY", ForceY);
+  r.Field("ForcePower", ForcePower);
+}
