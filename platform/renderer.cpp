@@ -680,9 +680,15 @@ struct Renderer::Impl {
     }
   }
 
+  // The window's drawable size (the renderer's output size follows its target).
+  void WindowPixels(int* w, int* h) const {
+    *w = *h = 0;
+    if (window) SDL_GetWindowSizeInPixels(window, w, h);
+  }
+
   void Present() {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    WindowPixels(&ow, &oh);
     SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
@@ -861,7 +867,7 @@ void Renderer::OutputSize(int* w, int* h) const {
   *w = I.canvasW;
   *h = I.canvasH;
   if (I.opt.headless || !I.sdl) return;
-  SDL_GetRendererOutputSize(I.sdl, w, h);
+  I.WindowPixels(w, h);
 }
 
 Vec2 Renderer::WindowToCanvas(float x, float y) const {
@@ -871,7 +877,7 @@ Vec2 Renderer::WindowToCanvas(float x, float y) const {
     // Window points to drawable pixels (they differ on high-density screens).
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(I.window, &ww, &wh);
-    SDL_GetRendererOutputSize(I.sdl, &ow, &oh);
+    I.WindowPixels(&ow, &oh);
     if (ww > 0 && wh > 0) {
       px = x * ow / ww;
       py = y * oh / wh;

@@ -348,6 +348,28 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheCanvas) {
   EXPECT_GT(fs::file_size(shot), 50u);
 }
 
+TEST_F(RenderTest, WindowPointsMapThroughTheLetterbox) {
+  // A square window around the 100 x 60 canvas: bars above and below.
+  RendererOptions o;
+  o.headless = false;
+  o.windowWidth = 200;
+  o.windowHeight = 200;
+  o.vsync = false;
+  Renderer windowed(o);
+  if (!windowed.Ok()) GTEST_SKIP() << "no window here: " << windowed.Error();
+  int w = 0, h = 0;
+  windowed.OutputSize(&w, &h);
+  ASSERT_EQ(w, 200);
+  ASSERT_EQ(h, 200);
+  windowed.Render(*game_);
+  // The canvas fills the width (x2): 200 x 120, from y = 40 to 160.
+  auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; };
+  EXPECT_TRUE(near(windowed.WindowToCanvas(100, 100), {0, 0}));
+  EXPECT_TRUE(near(windowed.WindowToCanvas(0, 40), {-50, 30}));
+  EXPECT_TRUE(near(windowed.WindowToCanvas(200, 160), {50, -30}));
+  EXPECT_TRUE(windowed.WindowToCanvas(100, 10).y > 30);  // in the bar: off the canvas
+}
+
 // ---- text, with the game's real fonts ----
 
 class TextRenderTest : public RenderTest {

@@ -1,0 +1,89 @@
+// The selection controls forward their own object's tag to the run controller
+// on the object tagged "Script".
+#include <gtest/gtest.h>
+
+#include "design/stat_item.h"
+#include "effects/select_button.h"
+#include "platform/game.h"
+#include "platform/platform_components.h"
+#include "platform/widgets.h"
+#include "run/game_controller.h"
+
+namespace {
+
+struct SelectionGame {
+  Game game{GameOptions{}};
+  GameController* run = nullptr;
+  GameObject* slot = nullptr;  // the first selection slot's picture
+  SelectionGame() {
+    game.Svc().log.SetEcho(false);
+    RegisterPlatformComponents(game.Svc().registry);
+    Scene& s = game.GetScene();
+    GameObject& script = s.Create("Controller");
+    script.Tag = "Script";
+    run = &script.Add<GameController>();
+    slot = &s.Create("SelectItemImage1");
+    slot->Add<Image>();
+    slot->Add<StatItem>();
+    run->SelectItemImage1 = ObjRef(slot);
+    // The other pieces the selection touches (a scene binds them all).
+    auto piece = [&](const char* name) {
+      GameObject& o = s.Create(name);
+      o.Add<Text>();
+      s.AwakeTree(o);
+      return ObjRef(&o);
+    };
+    run->TapBlock = piece("TapBlock");
+    run->SelectItemImage1Base = piece("SelectItemImage1Base");
+    run->SelectItemName1 = piece("SelectItemName1");
+    run->SelectItemPower1 = piece("SelectItemPower1");
+    run->SelectItemSus1 = piece("SelectItemSus1");
+    run->SelectButtonOK = piece("SelectButtonOK");
+    s.AwakeTree(script);
+    s.AwakeTree(*slot);
+  }
+  // An object with a selection control of its own.
+  GameObject& Control(const char* name, const char* tag) {
+    GameObject& o = game.GetScene().Create(name);
+    o.Tag = tag;
+    o.Add<Image>();
+    o.Add<SelectButton>().Self = ObjRef(&o);
+    game.GetScene().AwakeTree(o);
+    return o;
+  }
+};
+
+TEST(SelectButton, SendTagPicksItsOwnObjectAndUnSelectUndoesThePick) {
+  SelectionGame g;
+  GameObject& offered = g.Control("Offered", "Item2");
+  auto& item = offered.Add<StatItem>();
+  item.Name = "ニク";
+  item.Image = "NikuSyou";
+  item.Power = 12;
+  offered.Get<SelectButton>()->SendTag();
+  // The run controller took the pick by the control's tag.
+  EXPECT_EQ(g.slot->Tag, "Item2");
+  EXPECT_EQ(g.slot->Get<StatItem>()->Name, "ニク");
+  EXPECT_EQ(g.slot->Get<Image>()->Sprite, "Item/NikuSyou");
+
+  GameObject& box = g.Control("Box", "Box1");
+  box.Get<SelectButton>()->UnSelect();
+  EXPECT_EQ(g.game.GetScene().FindWithTag("Box1"), nullptr) << "the box of the first pick is gone";
+  EXPECT_EQ(g.slot->Tag, "Untagged");
+  EXPECT_EQ(g.slot->Get<StatItem>()->Name, "");
+}
+
+TEST(SelectButton, WithoutARunControllerItOnlyLogs) {
+  Game game{GameOptions{}};
+  game.Svc().log.SetEcho(false);
+  GameObject& o = game.GetScene().Create("Lonely");
+  o.Tag = "Item0";
+  auto& b = o.Add<SelectButton>();
+  b.Self = ObjRef(&o);
+  game.GetScene().AwakeTree(o);
+  b.SendTag();
+  b.UnSelect();
+  EXPECT_EQ(game.Svc().log.Count("SelectButton: no GameController on the object tagged Script"), 2u);
+}
+
+}  // namespace

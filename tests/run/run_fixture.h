@@ -1,0 +1,58 @@
+#pragma once
+// A whole game from the real assets, headless, on a hand-stepped clock, with its
+// own in-memory store: the harness of the run controller's tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/game.h"
+#include "platform/game_object.h"
+#include "platform/widgets.h"
+#include "run/register.h"
+
+class RunFixture : public ::testing::Test {
+ protected:
+  std::unique_ptr<Game> game;
+
+  void SetUp() override { Start(); }
+
+  void Start(uint64_t seed = 7) {
+    GameOptions o;
+    o.assets = BURGER_ASSET_OUT;
+    o.seed = seed;
+    o.registerComponents = RegisterGameComponents;
+    game = std::make_unique<Game>(o);
+    game->Svc().log.SetEcho(false);
+    std::string error;
+    ASSERT_TRUE(game->Load(&error)) << error;
+    game->RunFrames(2);
+  }
+
+  Scene& S() { return game->GetScene(); }
+  GameObject* Find(const std::string& name) { return S().Find(name); }
+  template <class T>
+  T* Comp() {
+    return S().FindComponent<T>();
+  }
+  bool Visible(const std::string& name) {
+    GameObject* o = Find(name);
+    return o && o->ActiveInHierarchy();
+  }
+  // A tap at the object's centre, through the real input path.
+  void Tap(const std::string& name) {
+    GameObject* o = Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    game->Tap(o->WorldRect().center);
+    game->RunFrames(1);
+  }
+  void Seconds(double s) { game->RunSeconds(s); }
+  // Runs until the object shows (false after `limit` seconds of game time).
+  bool Until(const std::string& name, double limit = 10) {
+    for (double t = 0; t < limit; t += 1.0 / 60) {
+      if (Visible(name)) return true;
+      game->RunFrames(1);
+    }
+    return Visible(name);
+  }
+};
