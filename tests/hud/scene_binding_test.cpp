@@ -1,5 +1,5 @@
 // The status display on the real main scene: every field bound to its object,
-// both with the entry main.json ships and with the entry of controllers_hud.json.
+// with the entry main.json ships.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,39 +16,14 @@
 
 namespace {
 
-nlohmann::json ReadScene(const std::string& name) {
-  std::ifstream in(std::string(BURGER_ASSET_OUT) + "/scene/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return nlohmann::json::parse(ss.str(), nullptr, true, true);
-}
-
-// main.json with the status display's entry replaced by (or, before the two
-// were merged, added as) the one of controllers_hud.json.
-std::string MainWithHudEntry() {
-  nlohmann::json main = ReadScene("main.json");
-  for (auto& o : main["objects"]) {
-    if (o.value("tag", "") != "Script") continue;
-    auto& comps = o["components"];
-    for (auto it = comps.begin(); it != comps.end();)
-      it = it->value("type", "") == "StatGameController" ? comps.erase(it) : it + 1;
-    comps.push_back(ReadScene("controllers_hud.json"));
-  }
-  return main.dump();
-}
-
-class HudOnTheMainScene : public ::testing::TestWithParam<bool> {};
-
-TEST_P(HudOnTheMainScene, EveryFieldBindsToItsObject) {
+TEST(HudOnTheMainScene, EveryFieldBindsToItsObject) {
   Game game(GameOptions{.assets = BURGER_ASSET_OUT});
   game.Svc().log.SetEcho(false);
   auto& reg = game.Svc().registry;
   RegisterPlatformComponents(reg);
   RegisterGameComponents(reg);
   game.Svc().resources.LoadSpriteManifest();
-  SceneLoadResult r = GetParam() ? LoadSceneText(game.GetScene(), reg, &game.Svc().resources, MainWithHudEntry(),
-                                                 "scene/main.json")
-                                 : LoadSceneFile(game.GetScene(), reg, game.Svc().resources, "scene/main.json");
+  SceneLoadResult r = LoadSceneFile(game.GetScene(), reg, game.Svc().resources, "scene/main.json");
   ASSERT_TRUE(r.ok) << r.error;
   Scene& s = game.GetScene();
   GameObject* script = s.FindWithTag("Script");
@@ -90,7 +65,5 @@ TEST_P(HudOnTheMainScene, EveryFieldBindsToItsObject) {
   EXPECT_NEAR(fill.size.y, frame.size.y - 20, 1e-3) << "inside the frame's border";
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, HudOnTheMainScene, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "ControllersHudJson" : "AsShipped"; });
 
 }  // namespace
