@@ -56,6 +56,9 @@ void Game::Frame(float dt) {
   s.seq.SetClock(s.clock.Time, s.clock.Frame);
   s.audio.SetFrame(s.clock.Frame);
 
+  // Components start before anything of the frame reaches them, taps included:
+  // a control must never act on a component that has not done its start-up.
+  scene_->StartComponents();
   std::vector<Vec2> taps;
   taps.swap(pendingTaps_);
   for (Vec2 p : taps) DeliverTap(p);

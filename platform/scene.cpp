@@ -273,6 +273,22 @@ void Scene::CollectActive(std::vector<ObjectHandle>& out) const {
   Visit([&](GameObject& o) { out.push_back(o.handle_); });
 }
 
+void Scene::StartComponents() {
+  std::vector<ObjectHandle> objs;
+  CollectActive(objs);
+  for (ObjectHandle h : objs) {
+    GameObject* o = Resolve(h);
+    if (!o || !o->ActiveInHierarchy()) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->awoken_ || !c->enabled_ || c->started_) continue;
+      c->started_ = true;
+      c->Start();
+      if (!Resolve(h) || !o->ActiveInHierarchy()) break;
+    }
+  }
+}
+
 void Scene::UpdateComponents() {
   std::vector<ObjectHandle> objs;
   CollectActive(objs);

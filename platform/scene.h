@@ -68,6 +68,8 @@ class Scene {
   // One frame of component updates (Start, Update, LateUpdate), then frees
   // objects destroyed during the frame. The Game drives sequences, tweens and
   // physics around it.
+  // Start for every active, enabled component that has not started yet.
+  void StartComponents();
   void UpdateComponents();
   void LateUpdateComponents();
   void PostRender();
