@@ -5,9 +5,6 @@
 #include "design/lv_design_controller.h"
 #include "design/stat_customer.h"
 #include "design/stat_item.h"
-#include "effects/glower.h"
-#include "effects/glower2.h"
-#include "effects/sorter.h"
 #include "platform/component_registry.h"
 
 void RegisterDesignComponents(ComponentRegistry& registry) {
@@ -16,9 +13,4 @@ void RegisterDesignComponents(ComponentRegistry& registry) {
   registry.Add<StatCustomer>();
   registry.Add<StatItem>();
   registry.Add<ItemController>();
-  // The glow and ordering effects live in effects/ and are registered here until
-  // that folder has a registration function of its own.
-  registry.Add<Glower>();
-  registry.Add<Glower2>();
-  registry.Add<Sorter>();
 }
