@@ -17,8 +17,10 @@ class RunFixture : public ::testing::Test {
 
   void SetUp() override { Start(); }
 
-  void Start(uint64_t seed = 7) {
+  void Start(uint64_t seed = 7, int screenW = 720, int screenH = 1280) {
     GameOptions o;
+    o.screenWidth = screenW;
+    o.screenHeight = screenH;
     o.assets = BURGER_ASSET_OUT;
     o.seed = seed;
     o.registerComponents = RegisterGameComponents;
