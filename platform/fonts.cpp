@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <system_error>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -44,14 +44,15 @@ struct Fonts::Impl {
   bool ttfStarted = false;
   std::string lineBuf;  // TTF wants NUL-terminated lines; reused to spare allocations
 
-  ~Impl() { Close(); }
+  ~Impl() {
+    Close();
+    if (ttfStarted) TTF_Quit();  // reference counted by SDL_ttf
+  }
 
   void Close() {
     for (auto& f : fonts)
       if (f.font) TTF_CloseFont(f.font);
     fonts.clear();
-    if (ttfStarted) TTF_Quit();  // reference counted by SDL_ttf
-    ttfStarted = false;
   }
 
   TTF_Font* Open(int i) {
@@ -61,7 +62,8 @@ struct Fonts::Impl {
     e.font = TTF_OpenFont(e.path.string().c_str(), e.px);
     if (!e.font) {
       e.failed = true;
-      if (log) log->Write(std::string(kFontList) + ": " + e.file + " cannot be opened: " + TTF_GetError());
+      if (log)
+        log->Write(std::string(kFontList) + ": " + e.file + " cannot be opened: " + TTF_GetError());
     }
     return e.font;
   }
@@ -76,11 +78,13 @@ bool Fonts::Load(const Resources& resources, Log* log) {
   };
   impl_->Close();
   impl_->log = log;
-  if (TTF_Init() != 0) {
-    say(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
-    return false;
+  if (!impl_->ttfStarted) {
+    if (TTF_Init() != 0) {
+      say(std::string("fonts: SDL_ttf could not start: ") + TTF_GetError());
+      return false;
+    }
+    impl_->ttfStarted = true;
   }
-  impl_->ttfStarted = true;
 
   auto text = resources.Text(kFontList);
   if (!text) {

@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int kArtScale = 5;         // one art pixel = 5 canvas units
-constexpr size_t kMaxTexts = 512;    // cached text textures before a sweep
-constexpr size_t kMaxPanels = 128;   // cached nine-slice pictures before a sweep
-constexpr size_t kMaxTinted = 256;   // cached tinted pictures before a sweep
+constexpr int kArtScale = 5;  // one art pixel = 5 canvas units
+// Caches are swept of what was not drawn lately once they pass a count or a size.
+constexpr size_t kMaxTexts = 512, kMaxPanels = 128, kMaxTinted = 256;
+constexpr size_t kMaxCacheBytes = 48u << 20;
 constexpr int kMaxCanvasSide = 8192;
 
 Uint8 Channel(float v) {
@@ -41,7 +41,7 @@ void NearestFilter(SDL_Texture* t) {
   if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
 }
 
-// Where an object sits: world position of its centre and world scale.
+// Where an object sits: world position of its pivot and world scale.
 struct Xform {
   Vec2 pos;
   Vec2 scale{1, 1};
@@ -140,7 +140,10 @@ struct Renderer::Impl {
     uint64_t used = 0;
     bool opaque = false;
   };
-  using Cache = std::unordered_map<std::string, Cached>;
+  struct Cache {
+    std::unordered_map<std::string, Cached> map;
+    size_t bytes = 0;
+  };
   std::unordered_map<std::string, Sprite> sprites;
   Cache tinted, panels, texts;
   std::filesystem::path assetsRoot;  // the caches belong to one assets folder
@@ -159,7 +162,7 @@ struct Renderer::Impl {
   struct Graphic {
     enum class Kind { Fill, Sprite, Panel, Text } kind = Kind::Fill;
     Sprite* sprite = nullptr;
-    const std::string* name = nullptr;     // the picture's name (the object owns it)
+    const std::string* name = nullptr;  // the picture's name (the object owns it)
     const Text* text = nullptr;
     int pw = 0, ph = 0;                    // panel size
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // local rect around the pivot, y up
@@ -184,8 +187,9 @@ struct Renderer::Impl {
     }
     sprites.clear();
     for (Cache* cache : {&tinted, &panels, &texts}) {
-      for (auto& [k, c] : *cache) SDL_DestroyTexture(c.tex);
-      cache->clear();
+      for (auto& [k, c] : cache->map) SDL_DestroyTexture(c.tex);
+      cache->map.clear();
+      cache->bytes = 0;
     }
   }
 
@@ -323,12 +327,13 @@ struct Renderer::Impl {
     int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!tex) return nullptr;
-    return &(cache[key] = Cached{tex, w, h, frame, opaque});
+    cache.bytes += static_cast<size_t>(w) * h * 4;
+    return &(cache.map[key] = Cached{tex, w, h, frame, opaque});
   }
 
   Cached* Find(Cache& cache) {
-    auto it = cache.find(key);
-    if (it == cache.end()) return nullptr;
+    auto it = cache.map.find(key);
+    if (it == cache.map.end()) return nullptr;
     it->second.used = frame;
     return &it->second;
   }
@@ -422,10 +427,10 @@ struct Renderer::Impl {
     int height = static_cast<int>(std::lround(skip * (1 + (count - 1) * t.LineSpacing)));
     Cached* result = nullptr;
     int k = strike.scale;
-    SDL_Surface* dst =
-        widest > 0 && height > 0
-            ? SDL_CreateRGBSurfaceWithFormat(0, widest * k, height * k, 32, SDL_PIXELFORMAT_ARGB8888)
-            : nullptr;
+    SDL_Surface* dst = widest > 0 && height > 0
+                           ? SDL_CreateRGBSurfaceWithFormat(0, widest * k, height * k, 32,
+                                                            SDL_PIXELFORMAT_ARGB8888)
+                           : nullptr;
     if (dst) {
       const Uint32 ink = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
       SDL_FillRect(dst, nullptr, 0);
@@ -459,11 +464,12 @@ struct Renderer::Impl {
   // make a new texture every frame, colours that pulse a new tint).
   void Sweep() {
     auto sweep = [&](Cache& cache, size_t limit) {
-      if (cache.size() <= limit) return;
-      for (auto it = cache.begin(); it != cache.end();) {
+      if (cache.map.size() <= limit && cache.bytes <= kMaxCacheBytes) return;
+      for (auto it = cache.map.begin(); it != cache.map.end();) {
         if (it->second.used + 1 < frame) {
+          cache.bytes -= static_cast<size_t>(it->second.w) * it->second.h * 4;
           SDL_DestroyTexture(it->second.tex);
-          it = cache.erase(it);
+          it = cache.map.erase(it);
         } else {
           ++it;
         }
@@ -554,13 +560,15 @@ struct Renderer::Impl {
     if (sh.Spread <= 0) return;
     float step = std::min(static_cast<float>(kArtScale), sh.Spread);
     for (float r = step; r <= sh.Spread + 0.001f; r += step) {
-      static constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+      static constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                           {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
       for (auto& d : kDirs) offsets.push_back({sh.Offset.x + d[0] * r, sh.Offset.y + d[1] * r});
     }
   }
 
-  static SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+  static SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+  }
 
   void DrawObject(GameObject& o, const Xform& x) {
     Image* image = nullptr;
@@ -654,7 +662,8 @@ struct Renderer::Impl {
         g.name = &e.Sprite;
       }
     }
-    float aspect = g.sprite && g.sprite->w > 0 ? static_cast<float>(g.sprite->h) / g.sprite->w : 1.f;
+    float aspect =
+        g.sprite && g.sprite->w > 0 ? static_cast<float>(g.sprite->h) / g.sprite->w : 1.f;
     Xform at{x.pos, {1, 1}};
     for (const auto& p : live) {
       float t = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
@@ -673,8 +682,9 @@ struct Renderer::Impl {
       GameObject& o = *child;
       if (!o.IsAlive() || !o.ActiveSelf()) continue;
       const auto& r = o.Rect;
-      Xform x{{px.pos.x + r.LocalPosition.x * px.scale.x, px.pos.y + r.LocalPosition.y * px.scale.y},
-              {px.scale.x * r.LocalScale.x, px.scale.y * r.LocalScale.y}};
+      Xform x{
+          {px.pos.x + r.LocalPosition.x * px.scale.x, px.pos.y + r.LocalPosition.y * px.scale.y},
+          {px.scale.x * r.LocalScale.x, px.scale.y * r.LocalScale.y}};
       DrawObject(o, x);
       DrawTree(o, x);
     }
@@ -761,8 +771,9 @@ void Renderer::Render(Game& game) {
   ++I.frame;
   I.Sweep();
   I.stats.cachedSprites = I.sprites.size();
-  I.stats.cachedTexts = I.texts.size();
-  I.stats.cachedPanels = I.panels.size();
+  I.stats.cachedTexts = I.texts.map.size();
+  I.stats.cachedPanels = I.panels.map.size();
+  I.stats.cachedTinted = I.tinted.map.size();
 
   if (!I.opt.headless) I.Present();
   I.log = nullptr;
@@ -778,7 +789,8 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
   if (!s) return false;
   SDL_Texture* was = SDL_GetRenderTarget(I.sdl);
   SDL_SetRenderTarget(I.sdl, I.canvas);
-  bool ok = SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  bool ok =
+      SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
   SDL_SetRenderTarget(I.sdl, was);
   if (ok) {
     std::error_code ec;
@@ -824,7 +836,8 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
         // Touches also arrive as synthetic mouse events; they are taken as touches.
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           WindowEvent ev{WindowEvent::Kind::Tap};
-          ev.canvas = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          ev.canvas =
+              WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
           I.events.push_back(ev);
         }
         break;

@@ -20,7 +20,7 @@ class Game;
 struct RendererOptions {
   bool headless = true;
   int windowWidth = 450, windowHeight = 800;  // window points (windowed only)
-  std::string title = "burger-stall";
+  std::string title = "カルマバーガー";
   bool vsync = true;
 };
 
@@ -68,7 +68,7 @@ class Renderer {
 
   struct Stats {
     int images = 0, texts = 0, particles = 0, shadows = 0;
-    size_t cachedSprites = 0, cachedTexts = 0, cachedPanels = 0;
+    size_t cachedSprites = 0, cachedTexts = 0, cachedPanels = 0, cachedTinted = 0;
   };
   const Stats& LastStats() const;
 

@@ -1,16 +1,16 @@
 // The command line: every option, its value checks, and the messages for bad input.
-#include <gtest/gtest.h>
-
 #include "app/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 CommandLineResult Parse(std::vector<std::string> args) { return ParseCommandLine(args); }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-  auto r = Parse({"--headless", "--seed", "42", "--store", "/tmp/s.sqlite", "--assets", "a",
-                  "--script", "-", "--screenshot-dir", "shots", "--size", "1080x2340",
-                  "--frames", "5"});
+  auto r =
+      Parse({"--headless", "--seed", "42", "--store", "/tmp/s.sqlite", "--assets", "a", "--script",
+             "-", "--screenshot-dir", "shots", "--size", "1080x2340", "--frames", "5"});
   ASSERT_TRUE(r.ok) << r.error;
   const CommandLine& c = r.cl;
   EXPECT_TRUE(c.headless);
@@ -74,8 +74,9 @@ TEST(CommandLineTest, HelpAndVersion) {
   EXPECT_TRUE(Parse({"--help"}).cl.help);
   EXPECT_TRUE(Parse({"--version"}).cl.version);
   EXPECT_TRUE(Parse({"--check-content"}).cl.checkContent);
-  for (const char* option : {"--headless", "--seed", "--store", "--assets", "--script", "--autoplay",
-                             "--screenshot-dir", "--check-content", "--size", "--frames"})
+  for (const char* option :
+       {"--headless", "--seed", "--store", "--assets", "--script", "--autoplay", "--screenshot-dir",
+        "--check-content", "--size", "--frames"})
     EXPECT_NE(Usage().find(option), std::string::npos) << option;
 }
 

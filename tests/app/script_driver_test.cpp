@@ -1,5 +1,7 @@
 // The script driver: line parsing, each command against a small scene loaded
 // from a file, the JSON it prints, and the failures that stop a script.
+#include "app/script_driver.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/script_driver.h"
 #include "platform/component_registry.h"
 #include "platform/game.h"
 #include "platform/renderer.h"

@@ -2,7 +2,6 @@
 // nearest filtering, colour multiply, children over parents, shadows behind,
 // nine-slice borders, text crispness, and the fonts' strike choice.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,7 +83,8 @@ void WritePng(const fs::path& file, int w, int h, const std::vector<uint32_t>& p
   Chunk(png, "IDAT", z);
   Chunk(png, "IEND", {});
   fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), png.size());
 }
 
 constexpr uint32_t kRed = 0xFF0000FF, kBlue = 0x0000FFFF, kGrey = 0xC8C8C8FF, kWhite = 0xFFFFFFFF,
@@ -101,8 +101,7 @@ class RenderTest : public ::testing::Test {
     WritePng(root_ / "T/redblue.png", 2, 1, {kRed, kBlue});
     WritePng(root_ / "T/grey.png", 1, 1, {kGrey});
     // 3 x 3 frame: red border, blue middle; the border is one art pixel.
-    WritePng(root_ / "T/frame.png", 3, 3,
-             {kRed, kRed, kRed, kRed, kBlue, kRed, kRed, kRed, kRed});
+    WritePng(root_ / "T/frame.png", 3, 3, {kRed, kRed, kRed, kRed, kBlue, kRed, kRed, kRed, kRed});
     WritePng(root_ / "T/halfclear.png", 2, 1, {kWhite, kClear});
     std::ofstream(root_ / "sprites.json")
         << R"({"T/redblue": {"w": 2, "h": 1, "slice": [0,0,0,0], "frames": 1},
@@ -244,7 +243,7 @@ TEST_F(RenderTest, ShadowTakesTheGraphicsShapeNotItsRect) {
   Picture(o, "T/halfclear");
   auto& sh = o.Add<Shadow>();
   sh.Col = Color::Rgb255(255, 0, 0);
-  sh.Offset = {0, -10};  // 10 units down: y 35..45
+  sh.Offset = {0, -10};                                 // 10 units down: y 35..45
   auto& g = Make("GreyShadowed", {-35, 20}, {10, 10});  // x 10..20, y 5..15
   Picture(g, "T/grey");
   auto& gs = g.Add<Shadow>();
@@ -349,7 +348,9 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheCanvas) {
 }
 
 TEST_F(RenderTest, WindowPointsMapThroughTheLetterbox) {
-  // A square window around the 100 x 60 canvas: bars above and below.
+  // A square window around the 100 x 60 canvas: bars above and below. The
+  // dummy video driver keeps the window off the desktop.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   RendererOptions o;
   o.headless = false;
   o.windowWidth = 200;
@@ -363,7 +364,9 @@ TEST_F(RenderTest, WindowPointsMapThroughTheLetterbox) {
   ASSERT_EQ(h, 200);
   windowed.Render(*game_);
   // The canvas fills the width (x2): 200 x 120, from y = 40 to 160.
-  auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; };
+  auto near = [](Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+  };
   EXPECT_TRUE(near(windowed.WindowToCanvas(100, 100), {0, 0}));
   EXPECT_TRUE(near(windowed.WindowToCanvas(0, 40), {-50, 30}));
   EXPECT_TRUE(near(windowed.WindowToCanvas(200, 160), {50, -30}));
@@ -395,8 +398,10 @@ TEST_F(TextRenderTest, TextIsCrispInItsColourAndCachedOnce) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 100; ++x) {
       uint32_t p = Px(x, y);
-      if (p == 0xFAF032u) ++ink;
-      else if (p != 0) ++other;
+      if (p == 0xFAF032u)
+        ++ink;
+      else if (p != 0)
+        ++other;
     }
   int k = game_->Svc().fonts.Pick(40).scale;
   EXPECT_GT(ink, 0);
@@ -452,6 +457,22 @@ TEST_F(TextRenderTest, ShadowOfTextFollowsTheGlyphs) {
   EXPECT_LT(red, white);  // only the rim the offset uncovers
 }
 
+TEST_F(TextRenderTest, CachesStayBoundedWhenTextsAndColoursChangeEveryFrame) {
+  // A counter counting up and a tint pulsing make a new texture every frame;
+  // what is no longer drawn is let go.
+  auto& label = Label(Make("Counter", {0, 0}, {100, 60}), "0", 16);
+  auto& tinted = Picture(Make("Pulse", {0, 0}, {10, 10}), "T/grey");
+  for (int i = 0; i < 1500; ++i) {
+    label.Value = std::to_string(i);
+    tinted.Col = Color::Rgb255(i % 256, (i / 256) % 256, 128);
+    Draw();
+  }
+  const auto& s = renderer_->LastStats();
+  EXPECT_LE(s.cachedTexts, 513u);
+  EXPECT_LE(s.cachedTinted, 257u);
+  EXPECT_GE(s.cachedTexts, 1u);
+}
+
 TEST(FontsTest, PickTakesTheLargestStrikeThatDividesElseTheNearestBelow) {
   fs::path root = fs::temp_directory_path() / ("fonts_test_" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -471,9 +492,10 @@ TEST(FontsTest, PickTakesTheLargestStrikeThatDividesElseTheNearestBelow) {
   struct Case {
     int size, px, scale;
   } cases[] = {
-      {8, 8, 1},   {12, 12, 1}, {24, 12, 2}, {40, 8, 5},  {48, 12, 4},
-      {30, 12, 2},  // 30: nothing divides; 24 (12 x 2) is the nearest below, before 8 x 3
-      {20, 8, 2},   {4, 8, 1},  // below every strike: the smallest at its own size
+      {8, 8, 1},   {12, 12, 1}, {24, 12, 2}, {40, 8, 5},
+      {48, 12, 4}, {30, 12, 2},  // 30: nothing divides; 24 (12 x 2) is the nearest below, before 8
+                                 // x 3
+      {20, 8, 2},  {4, 8, 1},    // below every strike: the smallest at its own size
   };
   for (auto c : cases) {
     Fonts::Strike s = fonts.Pick(c.size);

@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line: what to run (window, headless frames, a script, the
+// autoplay bot, the content check) and with which assets, store and seed.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<uint64_t> seed;
+  std::optional<std::filesystem::path> store;
+  std::optional<std::filesystem::path> assets;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<int> autoplay;        // number of runs
+  std::optional<std::filesystem::path> screenshotDir;
+  bool checkContent = false;
+  bool version = false;
+  bool help = false;
+  int width = 720, height = 1280;  // headless screen size in pixels
+  std::optional<int> frames;
+};
+
+struct CommandLineResult {
+  bool ok = false;
+  CommandLine cl;
+  std::string error;  // what was wrong, naming the argument
+};
+
+// Parses the arguments after the program name.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The --help text.
+std::string Usage();

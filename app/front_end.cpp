@@ -1,0 +1,78 @@
+#include "app/front_end.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <thread>
+
+#include "platform/game.h"
+#include "platform/renderer.h"
+
+int RunWindowed(Game& game, Renderer& renderer) {
+  using Clock = std::chrono::steady_clock;
+  Application& app = game.Svc().app;
+  auto last = Clock::now();
+  auto next = last;
+  while (!app.QuitRequested()) {
+    for (const WindowEvent& e : renderer.PollEvents()) {
+      switch (e.kind) {
+        case WindowEvent::Kind::Quit:
+          return 0;
+        case WindowEvent::Kind::Tap:
+          game.Tap(e.canvas);
+          break;
+        case WindowEvent::Kind::Resized:
+          if (e.w > 0 && e.h > 0) game.SetScreenSize(e.w, e.h);
+          break;
+      }
+    }
+    auto now = Clock::now();
+    // A stall (a dragged window, a debugger) must not become one huge step.
+    float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
+    last = now;
+    game.Frame(dt);  // draws and presents through the renderer
+
+    // Cap at the game's target frame rate (vsync alone may run faster).
+    int fps = std::max(1, app.TargetFrameRate);
+    auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    next += period;
+    now = Clock::now();
+    if (next > now)
+      std::this_thread::sleep_until(next);
+    else if (now - next > period)
+      next = now;  // fell behind: start counting again rather than rushing
+  }
+  return 0;
+}
+
+int RunHeadless(Game& game, Renderer& renderer, int frames,
+                const std::optional<std::filesystem::path>& shotDir, std::ostream& out) {
+  for (int i = 0; i < frames && !game.Svc().app.QuitRequested(); ++i) game.RunFrames(1);
+  renderer.Render(game);
+  if (shotDir) {
+    auto file = *shotDir / "last.png";
+    if (!renderer.SaveScreenshot(file)) {
+      out << "could not write " << file.string() << "\n";
+      return 1;
+    }
+    out << "screenshot: " << file.string() << "\n";
+  }
+  return 0;
+}
+
+int RunSceneShots(Game& game, Renderer& renderer, const std::filesystem::path& shotDir,
+                  std::ostream& out) {
+  int saved = 0;
+  for (int second = 0; second <= 10 && !game.Svc().app.QuitRequested(); second += 2) {
+    if (second > 0) game.RunSeconds(2.0);
+    if (shotDir.empty()) continue;
+    renderer.Render(game);
+    char name[32];
+    std::snprintf(name, sizeof name, "scene_%02ds.png", second);
+    if (renderer.SaveScreenshot(shotDir / name)) ++saved;
+  }
+  if (!shotDir.empty()) out << saved << " screenshots in " << shotDir.string() << "\n";
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The front ends around one Game: the window (real time, mouse and touch) and
+// the headless runs (fixed steps, no sleeping, drawing only for screenshots).
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+class Game;
+class Renderer;
+
+// Runs the game in its window until the window closes or the game quits.
+int RunWindowed(Game& game, Renderer& renderer);
+
+// Runs `frames` fixed-step frames (stopping early when the game quits), then
+// draws the last frame and, with a screenshot folder, saves it as last.png.
+int RunHeadless(Game& game, Renderer& renderer, int frames,
+                const std::optional<std::filesystem::path>& shotDir, std::ostream& out);
+
+// The autoplay stand-in while the bot is not built: runs the scene for ten
+// seconds and saves a screenshot every two seconds.
+int RunSceneShots(Game& game, Renderer& renderer, const std::filesystem::path& shotDir,
+                  std::ostream& out);

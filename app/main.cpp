@@ -1,0 +1,178 @@
+// burger-stall: the game's executable. Reads the command line, finds the assets
+// and the store, builds one Game and hands it to a front end: the window, a
+// headless run, a script or the autoplay bot.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <system_error>
+
+#include "app/command_line.h"
+#include "app/front_end.h"
+#include "app/script_driver.h"
+#include "platform/game.h"
+#include "platform/platform_components.h"
+#include "platform/renderer.h"
+
+#if __has_include("run/register.h")
+#include "run/register.h"
+#define BURGER_HAS_GAME_COMPONENTS 1
+#endif
+#if __has_include("data/content_check.h")
+#include "data/content_check.h"
+#define BURGER_HAS_CONTENT_CHECK 1
+#endif
+#if __has_include("run/autoplay.h")
+#include "run/autoplay.h"
+#define BURGER_HAS_AUTOPLAY 1
+#endif
+
+#ifndef BURGER_VERSION
+#define BURGER_VERSION "0.0.0"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPrefOrg = "KarmaBurger";
+constexpr const char* kPrefApp = "burger-stall";
+
+fs::path ExecutableDir(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::absolute(argv0, ec);
+  return exe.parent_path();
+}
+
+// The assets given, else the build's assets beside the program, else ./assets.
+std::optional<fs::path> FindAssets(const CommandLine& cl, const char* argv0, std::string* tried) {
+  std::vector<fs::path> candidates;
+  if (cl.assets) {
+    candidates.push_back(*cl.assets);
+  } else {
+    candidates.push_back(ExecutableDir(argv0) / "assets");
+    candidates.push_back("assets");
+  }
+  for (auto& c : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(c, ec)) return fs::absolute(c, ec);
+    if (!tried->empty()) *tried += ", ";
+    *tried += c.string();
+  }
+  return std::nullopt;
+}
+
+void RegisterComponents(ComponentRegistry& registry) {
+#ifdef BURGER_HAS_GAME_COMPONENTS
+  RegisterGameComponents(registry);
+#else
+  RegisterPlatformComponents(registry);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLineResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.ok) {
+    std::cerr << "burger-stall: " << parsed.error << " (see --help)\n";
+    return 2;
+  }
+  const CommandLine& cl = parsed.cl;
+  if (cl.help) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "burger-stall " << BURGER_VERSION << "\n";
+    return 0;
+  }
+
+  std::string tried;
+  std::optional<fs::path> assets = FindAssets(cl, argv[0], &tried);
+  if (!assets) {
+    std::cerr << "burger-stall: no assets folder (tried " << tried
+              << "); build the game or pass --assets DIR\n";
+    return 2;
+  }
+
+  if (cl.checkContent) {
+#ifdef BURGER_HAS_CONTENT_CHECK
+    return RunContentCheck(*assets, std::cout);
+#else
+    std::cout << "content check not built\n";
+    return 2;
+#endif
+  }
+
+  if (cl.headless) {
+    // No window and no sound device, whatever the environment says.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  RendererOptions ro;
+  ro.headless = cl.headless;
+  Renderer renderer(ro);
+  if (!renderer.Ok()) {
+    std::cerr << "burger-stall: " << renderer.Error() << "\n";
+    return 1;
+  }
+
+  GameOptions options;
+  options.assets = *assets;
+  options.headless = cl.headless;
+  options.registerComponents = RegisterComponents;
+  if (cl.seed) {
+    options.seed = *cl.seed;
+  } else if (!cl.headless) {
+    options.seed = std::random_device{}();  // each game in the window plays differently
+  }
+  if (cl.store) {
+    options.store = *cl.store;
+  } else if (fs::path pref = PrefPath(kPrefOrg, kPrefApp); !pref.empty()) {
+    options.store = pref / "store.sqlite";
+  } else {
+    std::cerr << "burger-stall: this system has no user data folder; nothing will be saved\n";
+  }
+  if (cl.headless) {
+    options.screenWidth = cl.width;
+    options.screenHeight = cl.height;
+  } else {
+    renderer.OutputSize(&options.screenWidth, &options.screenHeight);
+  }
+
+  Game game(options);
+  std::string error;
+  if (!game.Load(&error)) {
+    std::cerr << "burger-stall: " << error << "\n";
+    return 1;
+  }
+  game.SetRenderer(&renderer);
+  if (!cl.headless) {
+    game.Svc().app.SetUrlOpener(OpenUrlInSystemBrowser);
+    game.Svc().audio.OpenDevice();
+  }
+
+  if (cl.script) {
+    ScriptDriver driver(game, std::cout, std::cerr, cl.screenshotDir);
+    if (*cl.script == "-") return driver.Run(std::cin);
+    std::ifstream in(*cl.script);
+    if (!in) {
+      std::cerr << "burger-stall: cannot read the script " << *cl.script << "\n";
+      return 2;
+    }
+    return driver.Run(in);
+  }
+  if (cl.autoplay) {
+#ifdef BURGER_HAS_AUTOPLAY
+    return RunAutoplay(game, *cl.autoplay, cl.screenshotDir.value_or(fs::path{}));
+#else
+    return RunSceneShots(game, renderer, cl.screenshotDir.value_or(fs::path{}), std::cout);
+#endif
+  }
+  if (cl.headless)
+    return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
+  return RunWindowed(game, renderer);
+}

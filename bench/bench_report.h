@@ -1,0 +1,44 @@
+#pragma once
+// A console reporter that also keeps each benchmark's time, so a program can
+// print how far the engine is from its floor when the runs are done.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      // With repetitions, the median stands for the benchmark; else the run itself.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+      for (auto& [k, c] : r.counters) counters_[r.run_name.function_name + "." + k] = c.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const {
+    auto it = times_.find(name);
+    return it == times_.end() ? 0 : it->second;
+  }
+  double Counter(const std::string& key) const {
+    auto it = counters_.find(key);
+    return it == counters_.end() ? 0 : it->second;
+  }
+  // "name: 1.23x its floor (aim 1.3x)"
+  void PrintRatio(const char* what, const std::string& engine, const std::string& floor,
+                  double aim) const {
+    double e = Time(engine), f = Time(floor);
+    if (e <= 0 || f <= 0) {
+      std::printf("%s: not measured\n", what);
+      return;
+    }
+    std::printf("%s: %.3g vs %.3g -> %.2fx its floor (aim %.1fx) %s\n", what, e, f, e / f, aim,
+                e / f <= aim ? "ok" : "OVER");
+  }
+
+ private:
+  std::map<std::string, double> times_;
+  std::map<std::string, double> counters_;
+};
