@@ -148,7 +148,8 @@ TEST_F(SceneRules, StartComesOnceBeforeTheFirstUpdate) {
   game.Svc().log.Clear();
   b.SetActive(true);
   game.Frame(1 / 60.f);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"B.OnEnable", "A.Update", "B.Start", "B.Update"}));
+  // Every start of a frame comes before any update of it.
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"B.OnEnable", "B.Start", "A.Update", "B.Update"}));
 }
 
 }  // namespace
