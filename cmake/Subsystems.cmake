@@ -16,8 +16,8 @@ endfunction()
 # The engine: the only library that sees SDL, Box2D and SQLite.
 burger_library(burger_platform platform PkgConfig::SDL2 PkgConfig::SQLITE box2d::box2d nlohmann_json::nlohmann_json)
 
-# Game subsystems. Controllers reach one another through the scene (the spec of
-# the game has them call each other freely), so the game libraries may refer to
+# Game subsystems. Controllers reach one another through the scene (the game has
+# them call each other freely), so the game libraries may refer to
 # each other; they are linked as one group. Only platform/ sees SDL, Box2D, SQLite.
 set(BURGER_GAME_DIRS data design hud records story effects sound credits run)
 set(BURGER_GAME_TARGETS)

@@ -68,7 +68,12 @@ void GameController::Select() {
         body->FreezeAll(true);
         body->SetColliderEnabled(false);
       }
-      SetInteractable(ObjRef(c), true);
+      // Customers come onto the field with their button switched off (it only
+      // works in the library); an offered customer must take the tap.
+      if (auto* b = c->Get<Button>()) {
+        b->SetEnabled(true);
+        b->Interactable = true;
+      }
       const ItemRecord& drop = rec->DropItem;
       // The dropped ingredient takes the customer's colour, varied a little.
       Color col = c->Get<Image>() ? c->Get<Image>()->Col : Color::White();
