@@ -135,6 +135,9 @@ void GameController::BeforeStartAnim() {
 void GameController::CustomerDestroy() {
   RaiseBlock();
   Svc().tweens.ClearAll();
+  // The day's customers may still be dropping in (the player can save at once):
+  // a cleared field must stay clear, or they turn up in the next run.
+  if (auto* lv = Lv(*this)) lv->StopSequence("MakeCustomerNormalCoroutine");
   Scene& scene = GetScene();
   for (const char* tag : {"Top0", "Top1", "Top2", "Top3", "Item0", "Item1", "Item2", "Item3"})
     if (GameObject* o = scene.FindWithTag(tag)) scene.Destroy(o);

@@ -1,0 +1,673 @@
+// The autoplay bot. It plays as a player would: it looks at the screen, waits
+// until a control can really take a tap (shown, interactable, and on top at its
+// centre, so no blocker or pop-up lies over it), and taps it through
+// Game::Tap. It never calls the run controller; the rule book (colour rate,
+// victory point, money) is only read to estimate what a choice would bring.
+#include "run/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/color_getter.h"
+#include "platform/game.h"
+#include "platform/numeric.h"
+#include "platform/renderer.h"
+#include "run/run_access.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Limits, in seconds of game time.
+constexpr double kIdleLimit = 30;         // nothing tappable for this long: stuck
+constexpr double kRunLimit = 4 * 3600;    // one whole run, whatever happens
+constexpr int kTapsPerDayLimit = 200;     // taps that lead nowhere: stuck as well
+constexpr double kArrivalGrace = 6;       // the longest wait for the day's customers
+constexpr double kSettle = 0.8;           // no new customer for this long: all landed
+constexpr double kThink = 0.1;            // the pause after each tap
+constexpr double kServedShotDelay = 1.0;  // hearts and HP bars are up by then
+
+// Karma: from kKarmaHigh on it weighs in every choice; the bot tries to stay
+// below kKarmaCeiling, well clear of the 100 that ends a run.
+constexpr float kKarmaHigh = 50;
+constexpr float kKarmaCeiling = 80;
+
+const char* const kSelectPrompt = " ２つえらんでＯＫ  わくタップでキャンセル";
+const char* const kDisposePrompt = "どれ を すてますか？";
+const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// A customer as far as a serving cares.
+struct Guest {
+  int hp = 0;
+  std::string color;
+  int dropG = 0;
+};
+
+struct Gain {
+  int satisfied = 0;
+  double money = 0;
+};
+
+std::string Hex(Color c) { return "#" + ColorGetter::ToColorString(c); }
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// What serving `rec` to `crowd` would bring, by the rule book's own formulas.
+Gain Estimate(LvDesignController& lv, const ItemRecord& rec, const std::vector<Guest>& crowd,
+              int modifyG) {
+  Gain g;
+  if (rec.IsNone()) return g;
+  const int power = numeric::ParseInt(rec.Power());
+  for (const Guest& c : crowd) {
+    if (c.hp <= 0) continue;  // the victory point divides by the HP
+    const int rate = lv.ColorCondition(rec.Col(), c.color);
+    const float vp = lv.VictoryCondition(power, c.hp, rate);
+    if (vp < 0) continue;
+    ++g.satisfied;
+    const float money = static_cast<float>(lv.VictoryDropG(c.dropG, vp)) *
+                        static_cast<float>(modifyG + 100) / 100.f;
+    g.money += numeric::RoundHalfEven(money);
+  }
+  return g;
+}
+
+// The karma a serving of `rec` adds, rounded up as the serving does.
+float KarmaAdded(const ItemRecord& rec, int modifySus) {
+  const float sus = numeric::ParseFloat(rec.Sus());
+  return std::ceil(sus * static_cast<float>(modifySus + 100) / 100.f);
+}
+
+// How much a choice that adds `add` karma is worth at karma `now`, as a factor
+// on its money: 1 while karma is low, falling steeply as it nears the ceiling;
+// negative when it would end the run.
+double KarmaFactor(float now, float add) {
+  if (now + add >= 100) return -1;
+  if (add <= 0) return 1;
+  if (now + add > kKarmaCeiling) return 0.05 / (1 + add);
+  if (now >= kKarmaHigh) return 1 / (1 + add * (now - kKarmaHigh + 10) / 100);
+  return 1 - std::min(add, 50.f) * 0.002;
+}
+
+class Bot {
+ public:
+  Bot(Game& game, std::ostream& out, fs::path shots)
+      : game_(game), out_(out), shots_(std::move(shots)) {}
+
+  int Play(int runs) {
+    runs = std::max(1, runs);
+    out_ << "autoplay: " << runs << (runs == 1 ? " run" : " runs") << ", seed "
+         << game_.Options().seed << "\n";
+    out_.flush();
+    for (run_ = 1; run_ <= runs; ++run_) {
+      if (int rc = PlayRun(); rc != 0) return rc;
+    }
+    return 0;
+  }
+
+ private:
+  enum class Step { Waiting, Tapped, RunOver };
+
+  // What happened on one day, printed as one line when the day is over.
+  struct DayLog {
+    int day = 0;
+    std::string served;
+    int estimated = -1;
+    int satisfied = -1, guests = 0;
+    int gotG = 0;
+    float gotSus = 0;
+    std::vector<std::string> took;
+    std::string threw, pickedUp, outing, karmaSave;
+    bool levelUp = false;
+    bool fed = false;
+    std::optional<double> resolvedAt;
+    bool servedShot = false, resultSeen = false;
+    bool printed = false;
+  };
+
+  // An offered thing in the selection.
+  struct Offer {
+    GameObject* obj = nullptr;
+    ItemRecord rec;
+    int saveSus = 0;
+    std::string label;
+  };
+
+  struct SundayPlan {
+    const char* place;
+    const char* offer;
+    const char* what;
+  };
+
+  Game& game_;
+  std::ostream& out_;
+  fs::path shots_;
+  mutable std::unordered_map<std::string, ObjectHandle> handles_;
+
+  int run_ = 0;
+  bool inRun_ = false;
+  DayLog day_;
+  int tapsToday_ = 0;
+  double lastTap_ = 0;
+  std::optional<double> handReadySince_;
+  size_t lastGuestCount_ = 0;
+  double guestsChangedAt_ = 0;
+  std::vector<Guest> crowd_;  // today's customers: the yardstick for ingredients
+  std::optional<SundayPlan> plan_;
+  bool selectShot_ = false, disposeShot_ = false;
+  std::string endCard_;
+
+  // ---- Looking at the screen ----
+
+  double Now() const { return game_.Svc().clock.Time; }
+  Scene& GetScene() const { return game_.GetScene(); }
+
+  // Scene objects by name; the handles notice an object that is gone.
+  GameObject* Find(const std::string& name) const {
+    auto it = handles_.find(name);
+    if (it != handles_.end()) {
+      if (GameObject* o = GetScene().Resolve(it->second)) return o;
+    }
+    GameObject* o = GetScene().Find(name);
+    if (o) handles_[name] = o->Handle();
+    return o;
+  }
+  static bool Shown(const GameObject* o) { return o && o->IsAlive() && o->ActiveInHierarchy(); }
+  bool Shown(const std::string& name) const { return Shown(Find(name)); }
+
+  // A control that would take a tap at its centre right now.
+  bool Ready(GameObject* o) const {
+    if (!Shown(o)) return false;
+    auto* b = o->Get<Button>();
+    if (!b || !b->Enabled() || !b->Interactable) return false;
+    return game_.HitTest(o->WorldRect().center) == o;
+  }
+  bool Ready(const std::string& name) const { return Ready(Find(name)); }
+
+  std::string TextOf(const std::string& name) const {
+    GameObject* o = Find(name);
+    const Text* t = o ? o->Get<Text>() : nullptr;
+    return t ? t->Value : std::string();
+  }
+  std::string Message() const { return TextOf("MessageText"); }
+
+  template <class T>
+  T* OnScript() const {
+    GameObject* s = GetScene().FindWithTag("Script");
+    return s ? s->Get<T>() : nullptr;
+  }
+  ::StatGame* Run() const { return GetScene().FindComponent<::StatGame>(); }
+  LvDesignController* Lv() const { return OnScript<LvDesignController>(); }
+  GameController* Controller() const { return OnScript<GameController>(); }
+
+  // The objects standing on the customer field whose tag starts with `prefix`.
+  std::vector<GameObject*> OnField(const char* prefix) const {
+    std::vector<GameObject*> out;
+    GameObject* field = Find("CustomerField");
+    if (!field) return out;
+    for (auto& c : field->Children())
+      if (c->IsAlive() && c->ActiveInHierarchy() && StartsWith(c->Tag, prefix))
+        out.push_back(c.get());
+    return out;
+  }
+
+  // ---- Acting ----
+
+  bool Tap(GameObject* o) {
+    if (!Ready(o)) return false;
+    game_.Tap(o->WorldRect().center);
+    game_.RunFrames(1);
+    game_.RunSeconds(kThink);
+    ++tapsToday_;
+    return true;
+  }
+  bool TapIfReady(const std::string& name) { return Tap(Find(name)); }
+
+  void Shot(const std::string& what) {
+    if (shots_.empty()) return;
+    Renderer* r = game_.GetRenderer();
+    if (!r) return;
+    const fs::path file = shots_ / ("run" + std::to_string(run_) + "_" + what + ".png");
+    r->Render(game_);
+    if (!r->SaveScreenshot(file)) out_ << "autoplay: could not write " << file.string() << "\n";
+  }
+  std::string DayTag() const {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "day%02d", day_.day);
+    return buf;
+  }
+
+  // ---- One run ----
+
+  int PlayRun() {
+    inRun_ = false;
+    day_ = DayLog{};
+    tapsToday_ = 0;
+    handReadySince_.reset();
+    plan_.reset();
+    crowd_.clear();
+    selectShot_ = disposeShot_ = false;
+    endCard_.clear();
+    const double start = Now();
+    lastTap_ = start;
+    Shot("menu");
+    for (;;) {
+      if (!game_.Svc().fatal.empty()) {
+        FlushDay();
+        out_ << "autoplay: the game stopped: " << game_.Svc().fatal << "\n";
+        return 2;
+      }
+      if (game_.Svc().app.QuitRequested()) {
+        FlushDay();
+        out_ << "autoplay: the game quit in the middle of run " << run_ << "\n";
+        return 2;
+      }
+      const Step s = Look();
+      if (s == Step::RunOver) {
+        FlushDay();
+        Shot("end");
+        Summary(Now() - start);
+        return 0;
+      }
+      if (s == Step::Tapped) {
+        lastTap_ = Now();
+        if (tapsToday_ > kTapsPerDayLimit) return Stuck("taps lead nowhere");
+        continue;
+      }
+      if (Now() - lastTap_ > kIdleLimit) return Stuck("nothing to tap");
+      if (Now() - start > kRunLimit) return Stuck("the run takes too long");
+      game_.RunFrames(1);
+    }
+  }
+
+  // One look at the screen; at most one control is tapped.
+  Step Look() {
+    ::StatGame* st = Run();
+    if (!st) {
+      game_.Svc().Fail("autoplay: the scene has no run state");
+      return Step::Waiting;
+    }
+    NoteDay(*st);
+    NoteResolution();
+
+    // Layers over everything: tutorials, then stories (opening, endings, hints).
+    for (const char* n : {"TutorialEndButton", "TutorialSkipButton", "TutorialNextButton"})
+      if (TapIfReady(n)) return Step::Tapped;
+    for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "ButtonTrueSkip",
+                          "StorySkipButton", "StoryNextButton"})
+      if (TapIfReady(n)) return Step::Tapped;
+
+    if (Shown("Menu")) {
+      if (inRun_) return Step::RunOver;
+      return TapIfReady("ButtonStart") ? Step::Tapped : Step::Waiting;
+    }
+    // A resume offered: the bot always begins afresh.
+    if (Shown("PopupLoad")) return TapIfReady("PopupLoadCancel") ? Step::Tapped : Step::Waiting;
+    if (Shown("PopupSave")) return TapIfReady("PopupSaveCancel") ? Step::Tapped : Step::Waiting;
+    if (Shown("PopupGameOver")) {
+      endCard_ = TextOf("PopupGameOverText");
+      return TapIfReady("PopupGameOverOK") ? Step::Tapped : Step::Waiting;
+    }
+    if (Shown("PopupRankIn")) return TapIfReady("PopupRankInOK") ? Step::Tapped : Step::Waiting;
+    if (Shown("PopupResultG")) return Result(*st);
+    if (Shown("PopupLvUp")) {
+      if (!TapIfReady("LvUpOKButton")) return Step::Waiting;
+      day_.levelUp = true;
+      return Step::Tapped;
+    }
+    if (Shown("PopupSaveSus")) {
+      const std::string value = TextOf("PopupSaveSusValue");
+      if (!TapIfReady("SaveSusOKButton")) return Step::Waiting;
+      day_.karmaSave = value;
+      return Step::Tapped;
+    }
+    if (Shown("PopupDisposeItem"))
+      return TapIfReady("PopupDisposeItemOK") ? Step::Tapped : Step::Waiting;
+    if (Shown("PopupGetItem")) {
+      const std::string name = TextOf("GetText");
+      if (!TapIfReady("PopupGetItemOK")) return Step::Waiting;
+      day_.pickedUp = name;
+      return Step::Tapped;
+    }
+    if (Shown("PopupSelectAction") || Shown("PopupAction")) return Sunday(*st);
+    if (Shown("Button6Items") && Message() == kDisposePrompt) return Dispose(*st);
+    if (Shown("ButtonSelectItem") && Message() == kSelectPrompt) return Pick(*st);
+    if (Shown("Button4Items")) return Serve(*st);
+    return Step::Waiting;
+  }
+
+  // A new day on the game screen closes the line of the day before.
+  void NoteDay(::StatGame& st) {
+    if (!Shown("Game") || Shown("Menu")) return;
+    if (st.StatDays < 1) return;
+    inRun_ = true;
+    if (st.StatDays == day_.day) return;
+    FlushDay();
+    for (int d = day_.day + 1; d > 1 && d < st.StatDays; ++d) {
+      // Days that went by without anything to tap: Sundays without outings.
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "day %2d %s  %s\n", d, kWeekdays[d % 7],
+                    d % 7 == 0 ? "passes straight on" : "went by unseen");
+      out_ << buf;
+    }
+    day_ = DayLog{};
+    day_.day = st.StatDays;
+    tapsToday_ = 0;
+    handReadySince_.reset();
+    lastGuestCount_ = 0;
+    guestsChangedAt_ = Now();
+  }
+
+  // The first day's field once the serving has been resolved (hearts, HP bars).
+  void NoteResolution() {
+    if (!day_.fed || day_.servedShot || day_.day != 1) return;
+    if (OnField("Loser").empty() && OnField("Winner").empty()) return;
+    if (!day_.resolvedAt) day_.resolvedAt = Now();
+    if (Now() - *day_.resolvedAt < kServedShotDelay) return;
+    Shot(DayTag() + "_served");
+    day_.servedShot = true;
+  }
+
+  void FlushDay() {
+    if (day_.day <= 0 || day_.printed) return;
+    ::StatGame* st = Run();
+    std::ostringstream line;
+    char head[160];
+    std::snprintf(head, sizeof head, "day %2d %s  money %9d  karma %5.1f  lv %2d  exp %3d%%",
+                  day_.day, kWeekdays[day_.day % 7], st ? st->StatG : 0, st ? st->StatSus : 0.f,
+                  st ? st->StatLv : 0, st ? st->StatExp : 0);
+    line << head;
+    if (!day_.served.empty()) {
+      line << "  served " << day_.served << "  satisfied " << std::max(day_.satisfied, 0) << "/"
+           << day_.guests;
+      if (day_.estimated >= 0) line << " (est " << day_.estimated << ")";
+      line << "  +" << day_.gotG << "G +" << numeric::FloatText(day_.gotSus) << " karma";
+    }
+    if (day_.levelUp) line << "  level up";
+    if (!day_.karmaSave.empty()) line << "  karma save -" << day_.karmaSave;
+    if (!day_.took.empty()) {
+      line << "  took ";
+      for (size_t i = 0; i < day_.took.size(); ++i) line << (i ? ", " : "") << day_.took[i];
+    }
+    if (!day_.threw.empty()) line << "  threw " << day_.threw;
+    if (!day_.pickedUp.empty()) line << "  picked up " << day_.pickedUp;
+    if (!day_.outing.empty()) line << "  outing " << day_.outing;
+    out_ << line.str() << "\n";
+    out_.flush();
+    day_.printed = true;
+  }
+
+  void Summary(double seconds) {
+    ::StatGame* st = Run();
+    GameController* gc = Controller();
+    if (!st) return;
+    const char* how = st->StatSus >= 100            ? "karma full"
+                      : st->StatDays >= st->MaxDays ? "day limit"
+                                                    : "back at the menu";
+    char buf[320];
+    std::snprintf(
+        buf, sizeof buf,
+        "run %d: ended on day %d (%s)  money %d  karma %s  level %d  served %d customers, "
+        "satisfied %d, took %d  (%.0f s of game time)",
+        run_, st->StatDays, how, st->StatG, numeric::FloatText(st->StatSus).c_str(), st->StatLv,
+        gc ? gc->MaxCustomer : 0, gc ? gc->MaxCustomerVictory : 0, gc ? gc->MaxKill : 0, seconds);
+    out_ << buf;
+    if (!endCard_.empty()) out_ << "  end card: " << endCard_;
+    out_ << "\n";
+    out_.flush();
+  }
+
+  // ---- The working day ----
+
+  Step Serve(::StatGame& st) {
+    GameObject* hand[4];
+    for (int k = 0; k < 4; ++k) {
+      hand[k] = Find("Button4Items" + std::to_string(k + 1));
+      if (!Ready(hand[k])) {
+        handReadySince_.reset();
+        return Step::Waiting;
+      }
+    }
+    if (!handReadySince_) handReadySince_ = Now();
+    LvDesignController* lv = Lv();
+    if (!lv) return Step::Waiting;
+
+    // Wait for the day's customers to come in and land.
+    std::vector<GameObject*> guests = OnField("Customer");
+    if (guests.size() != lastGuestCount_) {
+      lastGuestCount_ = guests.size();
+      guestsChangedAt_ = Now();
+    }
+    const size_t expected = static_cast<size_t>(
+        std::clamp(lv->CustomerNum, 0, LvDesignController::kMaxCustomersPerRound));
+    const bool arrived = guests.size() >= expected && Now() - guestsChangedAt_ >= kSettle;
+    if (!arrived && Now() - *handReadySince_ < kArrivalGrace) return Step::Waiting;
+
+    crowd_.clear();
+    for (GameObject* g : guests)
+      if (auto* c = g->Get<StatCustomer>()) crowd_.push_back({c->Hp, c->Color, c->DropG});
+    if (day_.day == 1 || day_.day % 5 == 0) Shot(DayTag() + "_field");
+
+    // The slot that earns the most without pushing karma too high.
+    int best = -1;
+    double bestScore = 0;
+    Gain bestGain;
+    for (int k = 1; k <= 4; ++k) {
+      const ItemRecord& rec = *st.Slot(k);
+      if (rec.IsNone()) continue;
+      const Gain g = Estimate(*lv, rec, crowd_, st.ModifyG);
+      const float add = KarmaAdded(rec, st.ModifySus);
+      const double f = KarmaFactor(st.StatSus, add);
+      const double score = f < 0 ? -1000.0 - add : (g.money + 10.0 * g.satisfied + 1) * f;
+      if (best < 0 || score > bestScore) {
+        best = k;
+        bestScore = score;
+        bestGain = g;
+      }
+    }
+    if (best < 0) best = 1;  // an empty hand: serve what the first slot holds
+    // Described before the tap: serving empties the slot.
+    const ItemRecord rec = *st.Slot(best);
+    if (!Tap(hand[best - 1])) return Step::Waiting;
+    day_.served = rec.Name() + " (power " + rec.Power() + ", karma " + rec.Sus() + ")";
+    day_.estimated = bestGain.satisfied;
+    day_.guests = static_cast<int>(crowd_.size());
+    day_.fed = true;
+    handReadySince_.reset();
+    return Step::Tapped;
+  }
+
+  Step Result(::StatGame& st) {
+    if (!day_.resultSeen) {
+      // The serving's results are in the run state before the pop-up shows.
+      day_.resultSeen = true;
+      day_.satisfied = static_cast<int>(OnField("Loser").size());
+      day_.gotG = st.ResultGetG;
+      day_.gotSus = st.ResultGetSus;
+    }
+    if (!Ready("PopupResultGOK")) return Step::Waiting;
+    if (day_.day == 1) Shot(DayTag() + "_result");
+    return TapIfReady("PopupResultGOK") ? Step::Tapped : Step::Waiting;
+  }
+
+  // What an ingredient is worth for the days ahead: what it would have earned
+  // from today's customers, weighed by the karma it brings.
+  double Worth(const ItemRecord& rec, const ::StatGame& st) const {
+    if (rec.IsNone()) return -1e18;
+    const double power = numeric::ParseInt(rec.Power());
+    double base = power;
+    if (LvDesignController* lv = Lv(); lv && !crowd_.empty()) {
+      const Gain g = Estimate(*lv, rec, crowd_, st.ModifyG);
+      base = g.money + 10.0 * g.satisfied + power * 0.01 + 1;
+    }
+    const double f = KarmaFactor(st.StatSus, KarmaAdded(rec, st.ModifySus));
+    return f < 0 ? base * 1e-3 : base * f;
+  }
+
+  std::vector<Offer> Offers() const {
+    std::vector<Offer> out;
+    for (GameObject* o : OnField("Top")) {
+      auto* c = o->Get<StatCustomer>();
+      if (!c || !Ready(o)) continue;
+      Offer f{o, c->DropMeat, c->SaveSus, c->Name};
+      // The meat takes the customer's colour as it stands when picked.
+      if (auto* im = o->Get<Image>()) f.rec[3] = Hex(im->Col);
+      f.label = c->Name + "'s meat " + f.rec.Name();
+      if (c->SaveSus > 0) f.label += " (save " + std::to_string(c->SaveSus) + ")";
+      out.push_back(std::move(f));
+    }
+    for (GameObject* o : OnField("Item")) {
+      auto* it = o->Get<StatItem>();
+      if (!it || !Ready(o)) continue;
+      Offer f{o,
+              ItemRecord(it->Name, it->Image, std::to_string(it->Power), Hex(it->Col),
+                         numeric::FloatText(it->UpSus)),
+              0, it->Name};
+      out.push_back(std::move(f));
+    }
+    return out;
+  }
+
+  Step Pick(::StatGame& st) {
+    Scene& scene = GetScene();
+    const int picks = (scene.FindWithTag("Box1") ? 1 : 0) + (scene.FindWithTag("Box2") ? 1 : 0);
+    if (picks >= 2) {
+      if (!Ready("SelectButtonOK")) return Step::Waiting;
+      if (!selectShot_) {
+        Shot(DayTag() + "_select");
+        selectShot_ = true;
+      }
+      return TapIfReady("SelectButtonOK") ? Step::Tapped : Step::Waiting;
+    }
+    std::vector<Offer> offers = Offers();
+    if (offers.empty()) return Step::Waiting;
+    const Offer* choice = nullptr;
+    if (st.StatSus >= kKarmaHigh) {
+      // Karma is high: a customer who takes karma away when taken comes first.
+      for (const Offer& f : offers)
+        if (f.saveSus > 0 && (!choice || f.saveSus > choice->saveSus)) choice = &f;
+    }
+    if (!choice) {
+      double best = 0;
+      for (const Offer& f : offers) {
+        const double w = Worth(f.rec, st);
+        if (!choice || w > best) {
+          choice = &f;
+          best = w;
+        }
+      }
+    }
+    const std::string label = choice->label;
+    if (!Tap(choice->obj)) return Step::Waiting;
+    day_.took.push_back(label);
+    return Step::Tapped;
+  }
+
+  Step Dispose(::StatGame& st) {
+    // The six-slot panel slides in first; tap only once it has come to rest.
+    GameObject* panel = Find("Button6Items");
+    if (!panel || std::fabs(panel->Rect.LocalPosition.y) > 0.5f) return Step::Waiting;
+    if (!disposeShot_) {
+      Shot(DayTag() + "_dispose");
+      disposeShot_ = true;
+    }
+    int worst = -1;
+    double worstWorth = 0;
+    for (int k = 1; k <= 6; ++k) {
+      const ItemRecord& rec = *st.Slot(k);
+      if (rec.IsNone() || !Ready("Button6Items" + std::to_string(k))) continue;
+      const double w = Worth(rec, st);
+      if (worst < 0 || w < worstWorth) {
+        worst = k;
+        worstWorth = w;
+      }
+    }
+    if (worst < 0) return Step::Waiting;
+    const std::string name = st.Slot(worst)->Name();
+    if (!TapIfReady("Button6Items" + std::to_string(worst))) return Step::Waiting;
+    day_.threw = name;
+    return Step::Tapped;
+  }
+
+  // ---- Sundays ----
+
+  SundayPlan PlanSunday(::StatGame& st) const {
+    const float karma = st.StatSus;
+    const int money = st.StatG;
+    if (karma >= 40 && st.PoliceReturn2 > 0 && money >= st.PoliceCost2)
+      return {"ButtonPolice", "ActButtonPolice2", "police box, large bribe"};
+    if (karma >= 25 && st.PoliceReturn1 > 0 && money >= st.PoliceCost1)
+      return {"ButtonPolice", "ActButtonPolice1", "police box, small bribe"};
+    if (karma >= 30) return {"ButtonChurch", "ActButtonChurch1", "church, less karma"};
+    return {"ButtonChurch", "ActButtonChurch2", "church, more money"};
+  }
+
+  Step Sunday(::StatGame& st) {
+    // A line being typed covers the controls: tap it through first.
+    for (const char* n : {"PopupActionSkipTapBlock", "ActionEndOK", "ActionDispose"})
+      if (TapIfReady(n)) return Step::Tapped;
+    if (Shown("PopupSelectAction")) {
+      plan_ = PlanSunday(st);
+      return TapIfReady(plan_->place) ? Step::Tapped : Step::Waiting;
+    }
+    if (!plan_) plan_ = PlanSunday(st);
+    if (!TapIfReady(plan_->offer)) return Step::Waiting;
+    day_.outing = plan_->what;
+    return Step::Tapped;
+  }
+
+  // ---- Getting stuck ----
+
+  int Stuck(const char* why) {
+    FlushDay();
+    ::StatGame* st = Run();
+    char when[160];
+    std::snprintf(when, sizeof when, "%.1f s after the last tap (game time %.1f s)",
+                  Now() - lastTap_, Now());
+    out_ << "autoplay: stuck (" << why << ") in run " << run_ << " on day "
+         << (st ? st->StatDays : 0) << ", " << when << "\n";
+    out_ << "  message: \"" << Message() << "\"  input " << (game_.InputEnabled() ? "on" : "off")
+         << "\n";
+    std::vector<std::string> shown, controls;
+    GetScene().Visit([&](GameObject& o) {
+      // Screens, panels, pop-ups and blockers; a pop-up's own parts are left out.
+      const bool popupPart = o.Parent() && StartsWith(o.Parent()->Name, "Popup");
+      if ((StartsWith(o.Name, "Popup") && !popupPart) || StartsWith(o.Name, "TapBlock") ||
+          o.Name == "Menu" || o.Name == "Game" || o.Name == "StoryAll" || o.Name == "TutorialAll" ||
+          o.Name == "Button4Items" || o.Name == "Button6Items" || o.Name == "ButtonSelectItem")
+        shown.push_back(o.Name);
+      auto* b = o.Get<Button>();
+      if (!b || !b->Enabled()) return;
+      GameObject* top = game_.HitTest(o.WorldRect().center);
+      std::string c = o.Name + (o.Tag != "Untagged" ? "#" + o.Tag : "") +
+                      (b->Interactable ? "" : " (not interactable)");
+      if (top != &o) c += top ? " (under " + top->Name + ")" : " (no input)";
+      controls.push_back(c);
+    });
+    out_ << "  shown:";
+    for (auto& s : shown) out_ << " " << s;
+    out_ << "\n  controls shown:";
+    for (auto& c : controls) out_ << "\n    " << c;
+    out_ << "\n";
+    out_.flush();
+    Shot("stuck");
+    return 1;
+  }
+};
+
+}  // namespace
+
+int RunAutoplay(Game& game, int runs, const fs::path& shotDir, std::ostream& out) {
+  Bot bot(game, out, shotDir);
+  return bot.Play(runs);
+}
+
+int RunAutoplay(Game& game, int runs, const fs::path& shotDir) {
+  return RunAutoplay(game, runs, shotDir, std::cout);
+}

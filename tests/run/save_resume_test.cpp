@@ -1,0 +1,160 @@
+// Leaving a run in the middle and coming back to it, through the scene's own
+// buttons, on a store file that outlives the game.
+#include <unistd.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "run/run_play.h"
+
+class SaveResume : public RunPlay {
+ protected:
+  std::filesystem::path file;
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    file = std::filesystem::temp_directory_path() /
+           ("burger-run-" + std::string(info->name()) + "-" + std::to_string(getpid()) + ".db");
+    RemoveStore();
+    StartOnStore(file);
+    SeenTutorials();
+  }
+  void TearDown() override {
+    game.reset();
+    RemoveStore();
+  }
+  void RemoveStore() {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  }
+  void SaveAndQuit() {
+    TapName("ButtonSave");
+    ASSERT_TRUE(Visible("PopupSave"));
+    TapName("PopupSaveOK");
+    ASSERT_TRUE(Visible("Menu"));
+    ASSERT_FALSE(Visible("Game"));
+  }
+  std::vector<std::pair<int, std::string>> FieldCustomers() {
+    std::vector<std::pair<int, std::string>> out;
+    for (GameObject* o : S().FindAllWithTag("Customer"))
+      out.emplace_back(o->Get<StatCustomer>()->Id, o->Get<StatCustomer>()->Color);
+    return out;
+  }
+};
+
+TEST_F(SaveResume, AResumedRunReplaysTheSavedDayWithEverythingItHeld) {
+  StartRun();
+  // A run well under way.
+  StatGame& st = St();
+  st.StatDays = 12;
+  st.StatG = 123456;
+  st.StatSus = 42.5f;
+  st.StatLv = 3;
+  Lv().GetLvDesignData();
+  st.StatExp = 17;
+  st.ModifyG = 20;
+  st.ModifySus = -30;
+  st.PoliceCost1 = 11, st.PoliceReturn1 = 12, st.PoliceCost2 = 13, st.PoliceReturn2 = 14;
+  st.ChurchReturn1 = 15, st.ChurchReturn2 = 16, st.HomeReturn1 = 17, st.HomeReturn2 = 18;
+  st.MarketItem1 = {"エビ", "Ebi", "40", "#112233FF", "3"};
+  st.MarketItem2 = {"ハム", "Hamu", "50", "#445566FF", "4"};
+  st.MarketCost1 = 700, st.MarketCost2 = 800;
+  const ItemRecord hand[4] = {{"にく", "NikuSyou", "12", "#DD6645FF", "2.5"},
+                              {"None", "None", "None", "None", "None"},
+                              {"チーズ", "CheezeSyou", "30", "#DDDD77FF", "0"},
+                              {"レタス", "Retasu", "7", "#88CC66FF", "1"}};
+  for (int k = 0; k < 4; ++k) SetHand(k + 1, hand[k]);
+  G().MaxKill = 4, G().MaxCustomer = 40, G().MaxCustomerVictory = 20, G().MaxGetG = 9999;
+  const auto customers = FieldCustomers();
+  ASSERT_FALSE(customers.empty());
+
+  SaveAndQuit();
+  // The same launch offers to resume at the next start.
+  TapName("ButtonStart");
+  EXPECT_TRUE(Visible("PopupLoad"));
+
+  // So does a later launch; a tutorial still due waits for the next day.
+  StartOnStore(file);
+  P().FlagTutorialSecondFeed = 0;
+  TapName("ButtonStart");
+  ASSERT_TRUE(Visible("PopupLoad"));
+  TapName("PopupLoadOK");
+  EXPECT_FALSE(Visible("PopupLoad"));
+  Seconds(0.5);
+  StatGame& back = St();
+  EXPECT_EQ(back.StatDays, 12);
+  EXPECT_EQ(back.StatG, 123456);
+  EXPECT_FLOAT_EQ(back.StatSus, 42.5f);
+  EXPECT_EQ(back.StatLv, 3);
+  EXPECT_EQ(back.StatExp, 17);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(*back.Slot(k + 1), hand[k]) << "hand slot " << k + 1;
+  EXPECT_EQ(back.ModifyG, 20);
+  EXPECT_EQ(back.ModifySus, -30);
+  EXPECT_EQ(
+      std::vector<int>({back.PoliceCost1, back.PoliceReturn1, back.PoliceCost2, back.PoliceReturn2,
+                        back.ChurchReturn1, back.ChurchReturn2, back.HomeReturn1, back.HomeReturn2,
+                        back.MarketCost1, back.MarketCost2}),
+      std::vector<int>({11, 12, 13, 14, 15, 16, 17, 18, 700, 800}));
+  EXPECT_EQ(back.MarketItem1, ItemRecord("エビ", "Ebi", "40", "#112233FF", "3"));
+  EXPECT_EQ(back.MarketItem2, ItemRecord("ハム", "Hamu", "50", "#445566FF", "4"));
+  EXPECT_EQ(G().MaxKill, 4);
+  EXPECT_EQ(G().MaxCustomer, 40);
+  EXPECT_EQ(G().MaxCustomerVictory, 20);
+  EXPECT_EQ(G().MaxGetG, 9999);
+  EXPECT_EQ(Lv().CustomerNum, numeric::ParseInt(LevelCell(3, "CustomerNum")))
+      << "the level row of the restored level";
+  EXPECT_EQ(FieldCustomers(), customers);
+  EXPECT_TRUE(Visible("Button4Items"));
+  EXPECT_EQ(P().FlagTutorialSecondFeed, 0) << "no tutorial at the first choice after a resume";
+  EXPECT_EQ(G().LoadStartedFlag, 0);
+
+  G().RoundEnd();
+  EXPECT_EQ(back.StatDays, 13);
+  EXPECT_EQ(P().FlagTutorialSecondFeed, 1);
+
+  // The save is used up: a later start asks nothing.
+  G().GoMenu();
+  TapName("ButtonStart");
+  EXPECT_FALSE(Visible("PopupLoad"));
+  EXPECT_EQ(St().StatDays, 1);
+}
+
+TEST_F(SaveResume, ANewRunInsteadDeletesTheSave) {
+  StartRun();
+  St().StatDays = 5;
+  SaveAndQuit();
+  ASSERT_EQ(game->Svc().store.GetInt("ExistSave"), 1);
+  TapName("ButtonStart");
+  ASSERT_TRUE(Visible("PopupLoad"));
+  TapName("PopupLoadCancel");
+  EXPECT_FALSE(Visible("PopupLoad"));
+  EXPECT_EQ(game->Svc().store.GetInt("ExistSave"), 0);
+  EXPECT_EQ(St().StatDays, 1);
+  EXPECT_EQ(St().StatLv, 1);
+  Seconds(0.1 * Lv().CustomerNum + 0.3);
+  EXPECT_EQ(static_cast<int>(S().FindAllWithTag("Customer").size()), Lv().CustomerNum);
+
+  StartOnStore(file);
+  TapName("ButtonStart");
+  EXPECT_FALSE(Visible("PopupLoad"));
+  EXPECT_EQ(St().StatDays, 1);
+}
+
+TEST_F(SaveResume, SavingWhileCustomersStillArriveKeepsTheFieldToTheSavedOnes) {
+  TapName("ButtonStart");
+  ASSERT_GT(Lv().CustomerNum, 2);
+  TapName("ButtonSave");
+  TapName("PopupSaveOK");
+  int saved = 0;
+  for (int id : P().CID) saved += id != 0;
+  ASSERT_LT(saved, Lv().CustomerNum) << "the save came after every arrival";
+  // Back on the menu, nobody else drops in, not even out of sight.
+  Seconds(0.1 * Lv().CustomerNum + 1);
+  int waiting = 0;
+  S().VisitAll([&](GameObject& o) { waiting += o.Tag == "Customer"; });
+  EXPECT_EQ(waiting, 0);
+  TapName("ButtonStart");
+  ASSERT_TRUE(Visible("PopupLoad"));
+  TapName("PopupLoadOK");
+  Seconds(0.1 * Lv().CustomerNum + 1);
+  EXPECT_EQ(static_cast<int>(S().FindAllWithTag("Customer").size()), saved);
+}
