@@ -29,8 +29,6 @@ bool Game::Load(std::string* error) {
     if (error) *error = message;
     return false;
   };
-  const std::filesystem::path store = options_.store ? *options_.store : std::filesystem::path(":memory:");
-  if (!s.store.Open(store, &s.log)) return fail("the store " + store.string() + " cannot be opened");
   s.resources.SetRoot(options_.assets);
   s.resources.LoadSpriteManifest();
   // Headless tests may run without generated fonts; a window cannot.
@@ -45,6 +43,11 @@ bool Game::Load(std::string* error) {
     if (error) *error = s.fatal;
     return false;
   }
+  // The store opens only once the scene and its tables stand: a game that
+  // cannot start leaves the player's saves exactly as they were. Components
+  // read it from their start-up on, which comes with the first frame.
+  const std::filesystem::path store = options_.store ? *options_.store : std::filesystem::path(":memory:");
+  if (!s.store.Open(store, &s.log)) return fail("the store " + store.string() + " cannot be opened");
   return true;
 }
 
