@@ -13,9 +13,10 @@ class ObjRef {
   ObjRef(GameObject* o);  // NOLINT: implicit on purpose, refs are set from objects
   GameObject* Get() const;
   explicit operator bool() const { return Get() != nullptr; }
-  // Never null: an unset or destroyed reference gives an inert detached object,
-  // so a missing screen piece cannot crash the game (the scene loader reports
-  // unbound references before play starts).
+  // A destroyed or missing object of a scene gives that scene's inert detached
+  // object, so a piece gone from the screen cannot crash the game. A reference
+  // never bound to any scene gives null: check it (if (ref), As<T>()) where a
+  // reference may be left unbound (optional references).
   GameObject* operator->() const;
   GameObject& operator*() const { return *operator->(); }
   template <class T>
