@@ -147,9 +147,9 @@ TEST(ContentCheck, NoFontIsAProblem) {
   EXPECT_EQ(r.text, "fonts/fonts.json:1: no font could be loaded\n");
 }
 
-// The tables and scenes that ship, against the rules; pictures are skipped
-// until all art exists.
-TEST(ContentCheck, ShippedContentPassesSkippingPictures) {
-  Result r = Check(BURGER_ASSET_OUT, {false, true});
+// The tables, scenes, pictures and glyphs that ship, against every rule.
+TEST(ContentCheck, ShippedContentPasses) {
+  Result r = Check(BURGER_ASSET_OUT, {true, true});
   EXPECT_EQ(r.code, 0) << r.text;
+  EXPECT_EQ(r.text, "");
 }
