@@ -62,17 +62,3 @@ int RunHeadless(Game& game, Renderer& renderer, int frames,
   return 0;
 }
 
-int RunSceneShots(Game& game, Renderer& renderer, const std::filesystem::path& shotDir,
-                  std::ostream& out) {
-  int saved = 0;
-  for (int second = 0; second <= 10 && !game.Svc().app.QuitRequested(); second += 2) {
-    if (second > 0) game.RunSeconds(2.0);
-    if (shotDir.empty()) continue;
-    renderer.Render(game);
-    char name[32];
-    std::snprintf(name, sizeof name, "scene_%02ds.png", second);
-    if (renderer.SaveScreenshot(shotDir / name)) ++saved;
-  }
-  if (!shotDir.empty()) out << saved << " screenshots in " << shotDir.string() << "\n";
-  return 0;
-}

@@ -16,7 +16,3 @@ int RunWindowed(Game& game, Renderer& renderer);
 int RunHeadless(Game& game, Renderer& renderer, int frames,
                 const std::optional<std::filesystem::path>& shotDir, std::ostream& out);
 
-// The autoplay stand-in while the bot is not built: runs the scene for ten
-// seconds and saves a screenshot every two seconds.
-int RunSceneShots(Game& game, Renderer& renderer, const std::filesystem::path& shotDir,
-                  std::ostream& out);

@@ -11,21 +11,11 @@
 #include "app/front_end.h"
 #include "app/script_driver.h"
 #include "platform/game.h"
-#include "platform/platform_components.h"
 #include "platform/renderer.h"
 
-#if __has_include("run/register.h")
-#include "run/register.h"
-#define BURGER_HAS_GAME_COMPONENTS 1
-#endif
-#if __has_include("data/content_check.h")
 #include "data/content_check.h"
-#define BURGER_HAS_CONTENT_CHECK 1
-#endif
-#if __has_include("run/autoplay.h")
 #include "run/autoplay.h"
-#define BURGER_HAS_AUTOPLAY 1
-#endif
+#include "run/register.h"
 
 #ifndef BURGER_VERSION
 #define BURGER_VERSION "0.0.0"
@@ -63,13 +53,7 @@ std::optional<fs::path> FindAssets(const CommandLine& cl, const char* argv0, std
   return std::nullopt;
 }
 
-void RegisterComponents(ComponentRegistry& registry) {
-#ifdef BURGER_HAS_GAME_COMPONENTS
-  RegisterGameComponents(registry);
-#else
-  RegisterPlatformComponents(registry);
-#endif
-}
+void RegisterComponents(ComponentRegistry& registry) { RegisterGameComponents(registry); }
 
 }  // namespace
 
@@ -98,12 +82,7 @@ int main(int argc, char** argv) {
   }
 
   if (cl.checkContent) {
-#ifdef BURGER_HAS_CONTENT_CHECK
     return RunContentCheck(*assets, std::cout);
-#else
-    std::cout << "content check not built\n";
-    return 2;
-#endif
   }
 
   if (cl.headless) {
@@ -166,11 +145,7 @@ int main(int argc, char** argv) {
     return driver.Run(in);
   }
   if (cl.autoplay) {
-#ifdef BURGER_HAS_AUTOPLAY
     return RunAutoplay(game, *cl.autoplay, cl.screenshotDir.value_or(fs::path{}));
-#else
-    return RunSceneShots(game, renderer, cl.screenshotDir.value_or(fs::path{}), std::cout);
-#endif
   }
   if (cl.headless)
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
