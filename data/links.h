@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/reflect.h"
 #include "platform/scene.h"
 
 // Column indices of the customer table, found once by the customer pools'
@@ -20,6 +21,10 @@ struct CustomerColumns {
       LowDropPower = 0, LowDropSus = 0, LowMeatName = 0, LowMeatImage = 0, LowMeatPower = 0,
       LowMeatSus = 0, LowText = 0;
 };
+
+// Lists the nineteen column indices under their own names ("LowId" ...), for
+// the components that carry them.
+void ReflectCustomerColumns(Reflector& r, CustomerColumns& c);
 
 // The player records (StatPlayer, on the object tagged "StatPlayer").
 class PlayerRecordsLink {

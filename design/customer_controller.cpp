@@ -16,12 +16,7 @@
   return GetScene().FindComponent<::StatGame>();
 }
 
-CustomerColumns CustomerController::Columns() const {
-  return {LowId,        LowName,      LowImage,    LowPopLv,     LowDisLv,      LowRare,
-          LowHp,        LowCoreColor, LowSaveSus,  LowDropG,     LowDropName,   LowDropImage,
-          LowDropPower, LowDropSus,   LowMeatName, LowMeatImage, LowMeatPower,  LowMeatSus,
-          LowText};
-}
+CustomerColumns CustomerController::Columns() const { return *this; }
 
 void CustomerController::GetCustomerData(int NowLv) {
   ::StatGame* run = Run();
@@ -185,24 +180,6 @@ void CustomerController::Reflect(Reflector& r) {
   r.Ref("CustomerField", CustomerField);
   r.Ref("LibraryField", LibraryField);
   r.Field("LowDataGetCount", LowDataGetCount);
-  r.Field("LowId", LowId);
-  r.Field("LowName", LowName);
-  r.Field("LowImage", LowImage);
-  r.Field("LowPopLv", LowPopLv);
-  r.Field("LowDisLv", LowDisLv);
-  r.Field("LowRare", LowRare);
-  r.Field("LowHp", LowHp);
-  r.Field("LowCoreColor", LowCoreColor);
-  r.Field("LowSaveSus", LowSaveSus);
-  r.Field("LowDropG", LowDropG);
-  r.Field("LowDropName", LowDropName);
-  r.Field("LowDropImage", LowDropImage);
-  r.Field("LowDropPower", LowDropPower);
-  r.Field("LowDropSus", LowDropSus);
-  r.Field("LowMeatName", LowMeatName);
-  r.Field("LowMeatImage", LowMeatImage);
-  r.Field("LowMeatPower", LowMeatPower);
-  r.Field("LowMeatSus", LowMeatSus);
-  r.Field("LowText", LowText);
+  ReflectCustomerColumns(r, *this);
   r.Field("LowNumber", LowNumber);
 }

@@ -10,7 +10,7 @@
 
 class StatGame;
 
-class CustomerController : public ComponentT<CustomerController> {
+class CustomerController : public ComponentT<CustomerController>, public CustomerColumns {
  public:
   static constexpr const char* kTypeName = "CustomerController";
   // Customers appear above the field and fall in.
@@ -29,10 +29,7 @@ class CustomerController : public ComponentT<CustomerController> {
   ObjRef CustomerField;
   ObjRef LibraryField;
   int LowDataGetCount = 0;
-  int LowId = 0, LowName = 0, LowImage = 0, LowPopLv = 0, LowDisLv = 0, LowRare = 0, LowHp = 0,
-      LowCoreColor = 0, LowSaveSus = 0, LowDropG = 0, LowDropName = 0, LowDropImage = 0,
-      LowDropPower = 0, LowDropSus = 0, LowMeatName = 0, LowMeatImage = 0, LowMeatPower = 0,
-      LowMeatSus = 0, LowText = 0;
+  // The customer-table column indices LowId ... LowText come from CustomerColumns.
   int LowNumber = 0;
 
   // Rebuilds the four rarity pools for level NowLv (PopLv <= NowLv < DisLv).

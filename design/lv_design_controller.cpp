@@ -41,25 +41,7 @@ float Lightness(Color c) {
 }
 
 void LvDesignController::SetCustomerColumns(const CustomerColumns& c) {
-  LowId = c.LowId;
-  LowName = c.LowName;
-  LowImage = c.LowImage;
-  LowPopLv = c.LowPopLv;
-  LowDisLv = c.LowDisLv;
-  LowRare = c.LowRare;
-  LowHp = c.LowHp;
-  LowCoreColor = c.LowCoreColor;
-  LowSaveSus = c.LowSaveSus;
-  LowDropG = c.LowDropG;
-  LowDropName = c.LowDropName;
-  LowDropImage = c.LowDropImage;
-  LowDropPower = c.LowDropPower;
-  LowDropSus = c.LowDropSus;
-  LowMeatName = c.LowMeatName;
-  LowMeatImage = c.LowMeatImage;
-  LowMeatPower = c.LowMeatPower;
-  LowMeatSus = c.LowMeatSus;
-  LowText = c.LowText;
+  static_cast<CustomerColumns&>(*this) = c;
 }
 
 void LvDesignController::GetLvDesignData() {
@@ -367,25 +349,7 @@ void LvDesignController::MakeItemFirst() {
 void LvDesignController::Reflect(Reflector& r) {
   r.Ref("StatPlayer", StatPlayer);
   r.Ref("StatGame", StatGame);
-  r.Field("LowId", LowId);
-  r.Field("LowName", LowName);
-  r.Field("LowImage", LowImage);
-  r.Field("LowPopLv", LowPopLv);
-  r.Field("LowDisLv", LowDisLv);
-  r.Field("LowRare", LowRare);
-  r.Field("LowHp", LowHp);
-  r.Field("LowCoreColor", LowCoreColor);
-  r.Field("LowSaveSus", LowSaveSus);
-  r.Field("LowDropG", LowDropG);
-  r.Field("LowDropName", LowDropName);
-  r.Field("LowDropImage", LowDropImage);
-  r.Field("LowDropPower", LowDropPower);
-  r.Field("LowDropSus", LowDropSus);
-  r.Field("LowMeatName", LowMeatName);
-  r.Field("LowMeatImage", LowMeatImage);
-  r.Field("LowMeatPower", LowMeatPower);
-  r.Field("LowMeatSus", LowMeatSus);
-  r.Field("LowText", LowText);
+  ReflectCustomerColumns(r, *this);
   r.Field("LowNeedExp", LowNeedExp);
   r.Field("LowCustomerNum", LowCustomerNum);
   r.Field("LowRateC", LowRateC);

@@ -15,7 +15,7 @@
 class StatGame;
 class Log;
 
-class LvDesignController : public ComponentT<LvDesignController> {
+class LvDesignController : public ComponentT<LvDesignController>, public CustomerColumns {
  public:
   static constexpr const char* kTypeName = "LvDesignController";
   static constexpr int kLastLevel = 15;
@@ -26,10 +26,7 @@ class LvDesignController : public ComponentT<LvDesignController> {
   ObjRef StatGame;
 
   // Customer-table columns, copied in by the customer pools' header scan.
-  int LowId = 0, LowName = 0, LowImage = 0, LowPopLv = 0, LowDisLv = 0, LowRare = 0, LowHp = 0,
-      LowCoreColor = 0, LowSaveSus = 0, LowDropG = 0, LowDropName = 0, LowDropImage = 0,
-      LowDropPower = 0, LowDropSus = 0, LowMeatName = 0, LowMeatImage = 0, LowMeatPower = 0,
-      LowMeatSus = 0, LowText = 0;
+  // The customer-table column indices LowId ... LowText come from CustomerColumns.
   // Level-table columns.
   int LowNeedExp = 0, LowCustomerNum = 0, LowRateC = 0, LowRateUC = 0, LowRateR = 0,
       LowRateSus = 0, LowLvUpSus = 0, LowCommonItemPower = 0;
