@@ -3,7 +3,9 @@
 // own in-memory store: the harness of the run controller's tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/game.h"
@@ -17,10 +19,14 @@ class RunFixture : public ::testing::Test {
 
   void SetUp() override { Start(); }
 
-  void Start(uint64_t seed = 7, int screenW = 720, int screenH = 1280) {
+  // A fresh game; with a store file, a later Start on the same file is a later launch.
+  void Start(uint64_t seed = 7, int screenW = 720, int screenH = 1280,
+             std::optional<std::filesystem::path> store = std::nullopt) {
+    game.reset();
     GameOptions o;
     o.screenWidth = screenW;
     o.screenHeight = screenH;
+    o.store = store;
     o.assets = BURGER_ASSET_OUT;
     o.seed = seed;
     o.registerComponents = RegisterGameComponents;

@@ -38,17 +38,7 @@ class RunPlay : public RunFixture {
 
   // A fresh game on a store file, so that a later launch finds what was saved.
   void StartOnStore(const std::filesystem::path& file, uint64_t seed = 7) {
-    game.reset();
-    GameOptions o;
-    o.assets = BURGER_ASSET_OUT;
-    o.seed = seed;
-    o.store = file;
-    o.registerComponents = RegisterGameComponents;
-    game = std::make_unique<Game>(o);
-    game->Svc().log.SetEcho(false);
-    std::string error;
-    ASSERT_TRUE(game->Load(&error)) << error;
-    game->RunFrames(2);
+    Start(seed, 720, 1280, file);
   }
 
   GameController& G() { return *Comp<GameController>(); }
