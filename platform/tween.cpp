@@ -118,65 +118,53 @@ Tweens::~Tweens() = default;
 
 void Tweens::Add(std::unique_ptr<Tween> t) { tweens_.push_back(std::move(t)); }
 
-TweenId Tweens::Move(ObjectHandle obj, Vec3 target, float duration, Ease ease, Space space,
-                     float delay) {
-  if (!scene_ || !scene_->Resolve(obj)) return {};
-  // A new move replaces the one running on the object (the buns close in from
-  // wherever the previous move left them).
-  for (auto& t : tweens_)
-    if (!t->dead && t->obj == obj && t->IsMove()) Kill(*t);
+std::unique_ptr<Tweens::Tween> Tweens::Replacing(ObjectHandle obj, int kind, float duration,
+                                                 Ease ease, float delay) {
+  if (!scene_ || !scene_->Resolve(obj)) return nullptr;
   auto t = std::make_unique<Tween>();
-  t->kind = Tween::Kind::Move;
+  t->kind = static_cast<Tween::Kind>(kind);
+  // A new move replaces the one running on the object (the buns close in from
+  // wherever the previous move left them); likewise a scale, and a shake (two
+  // shakes at once would each take the other's jitter for the rest position).
+  for (auto& old : tweens_)
+    if (!old->dead && old->obj == obj && (old->IsMove() ? t->IsMove() : old->kind == t->kind))
+      Kill(*old);
   t->obj = obj;
-  t->to = target;
   t->duration = duration;
   t->ease = ease;
-  t->space = space;
   t->delay = delay;
+  return t;
+}
+
+TweenId Tweens::Move(ObjectHandle obj, Vec3 target, float duration, Ease ease, Space space,
+                     float delay) {
+  auto t = Replacing(obj, static_cast<int>(Tween::Kind::Move), duration, ease, delay);
+  if (!t) return {};
+  t->to = target;
+  t->space = space;
   return Start(std::move(t));
 }
 
 TweenId Tweens::MoveY(ObjectHandle obj, float y, float duration, Ease ease, Space space,
                       float delay) {
-  if (!scene_ || !scene_->Resolve(obj)) return {};
-  for (auto& t : tweens_)
-    if (!t->dead && t->obj == obj && t->IsMove()) Kill(*t);
-  auto t = std::make_unique<Tween>();
-  t->kind = Tween::Kind::MoveY;
-  t->obj = obj;
+  auto t = Replacing(obj, static_cast<int>(Tween::Kind::MoveY), duration, ease, delay);
+  if (!t) return {};
   t->to = {0, y, 0};
-  t->duration = duration;
-  t->ease = ease;
   t->space = space;
-  t->delay = delay;
   return Start(std::move(t));
 }
 
 TweenId Tweens::Scale(ObjectHandle obj, Vec3 target, float duration, Ease ease, float delay) {
-  if (!scene_ || !scene_->Resolve(obj)) return {};
-  for (auto& t : tweens_)
-    if (!t->dead && t->obj == obj && t->kind == Tween::Kind::Scale) Kill(*t);
-  auto t = std::make_unique<Tween>();
-  t->kind = Tween::Kind::Scale;
-  t->obj = obj;
+  auto t = Replacing(obj, static_cast<int>(Tween::Kind::Scale), duration, ease, delay);
+  if (!t) return {};
   t->to = target;
-  t->duration = duration;
-  t->ease = ease;
-  t->delay = delay;
   return Start(std::move(t));
 }
 
 TweenId Tweens::Shake(ObjectHandle obj, Vec2 amount, float duration, float delay) {
-  if (!scene_ || !scene_->Resolve(obj)) return {};
-  // Two shakes at once would each take the other's jitter for the rest position.
-  for (auto& t : tweens_)
-    if (!t->dead && t->obj == obj && t->kind == Tween::Kind::Shake) Kill(*t);
-  auto t = std::make_unique<Tween>();
-  t->kind = Tween::Kind::Shake;
-  t->obj = obj;
+  auto t = Replacing(obj, static_cast<int>(Tween::Kind::Shake), duration, Ease::Linear, delay);
+  if (!t) return {};
   t->amount = amount;
-  t->duration = duration;
-  t->delay = delay;
   return Start(std::move(t));
 }
 

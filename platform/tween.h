@@ -77,6 +77,10 @@ class Tweens {
   int ticking_ = 0;
   void Add(std::unique_ptr<Tween> t);
   TweenId Start(std::unique_ptr<Tween> t);
+  // A new move, scale or shake of `obj` (kind: Tween::Kind as an int): stops the
+  // running one of the same family, which it replaces; null when obj is gone.
+  std::unique_ptr<Tween> Replacing(ObjectHandle obj, int kind, float duration, Ease ease,
+                                   float delay);
   void Kill(Tween& t);
   void Compact();
   void Failed(Tween& t, const char* what);
