@@ -7,6 +7,7 @@
 #include "platform/widgets.h"
 #include "records/stat_player.h"
 #include "run/game_controller.h"
+#include "story/story_controller.h"
 
 int* TutorialController::FlagFor(const std::string& key) {
   auto* p = StatPlayer.As<::StatPlayer>();
@@ -59,6 +60,7 @@ void TutorialController::Reflect(Reflector& r) {
 }
 
 void RegisterStoryComponents(ComponentRegistry& reg) {
+  RegisterStoryControllerActions(reg);
   using T = TutorialController;
   reg.Add<T>();
   reg.Action<T>("StartTutorial", &T::StartTutorial);
