@@ -1,6 +1,7 @@
 #include "data/content_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -209,6 +210,41 @@ class Checker {
     return t;
   }
 
+  // The range every number column must keep to, so that the sums the game makes
+  // of them over a run (money over 30 days of 20 customers, karma, experience)
+  // stay far inside an int.
+  struct Bounds {
+    double lo, hi;
+  };
+  static Bounds RangeOf(const std::string& column) {
+    static const std::map<std::string, Bounds> kRanges = {
+        {"PopLv", {1, 16}},          {"DisLv", {1, 16}},
+        {"Hp", {1, 99999}},         {"SaveSus", {0, 100}},       {"DropG", {0, 1000000}},
+        {"DPower", {0, 99}},        {"MPower", {0, 99}},         {"DSus", {0, 100}},
+        {"MSus", {0, 100}},         {"Lv", {1, 15}},             {"NeedExp", {1, 100000000}},
+        {"CustomerNum", {0, 20}},   {"RateC", {0, 10000}},       {"RateUC", {0, 10000}},
+        {"RateR", {0, 10000}},      {"RateSus", {0, 10000}},     {"LvUpSus", {0, 100}},
+        {"CommonItemPower", {0, 99999}}};
+    auto it = kRanges.find(column);
+    return it == kRanges.end() ? Bounds{-1e9, 1e9} : it->second;
+  }
+  static std::string BoundText(double v) {
+    long long n = static_cast<long long>(v);
+    std::string digits = std::to_string(n < 0 ? -n : n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+      out += digits[i];
+    }
+    return (n < 0 ? "-" : "") + out;
+  }
+  bool InRange(const Table& t, int row, const std::string& name, double v) {
+    Bounds b = RangeOf(name);
+    if (v >= b.lo && v <= b.hi) return true;
+    Problem(t.file, t.Line(row), "column " + Quote(name) + ": " + Quote(t.Cell(row, name)) +
+                                     " is outside the range " + BoundText(b.lo) + " to " +
+                                     BoundText(b.hi));
+    return false;
+  }
   bool WholeCell(const Table& t, int row, const std::string& name, int* value = nullptr) {
     if (!t.Has(name)) return false;
     bool ok = false;
@@ -218,17 +254,20 @@ class Checker {
                                        " is not a whole number");
       return false;
     }
+    if (!InRange(t, row, name, v)) return false;
     if (value) *value = v;
     return true;
   }
   bool NumberCell(const Table& t, int row, const std::string& name) {
     if (!t.Has(name)) return false;
     bool ok = false;
-    numeric::ParseFloat(t.Cell(row, name), &ok);
-    if (!ok)
+    float v = numeric::ParseFloat(t.Cell(row, name), &ok);
+    if (!ok || !std::isfinite(v)) {
       Problem(t.file, t.Line(row),
               "column " + Quote(name) + ": " + Quote(t.Cell(row, name)) + " is not a number");
-    return ok;
+      return false;
+    }
+    return InRange(t, row, name, v);
   }
 
   void CheckCustomers(const Table& t) {
@@ -238,7 +277,13 @@ class Checker {
     std::map<int, int> idLine;
     for (int r = 1; r < rows; ++r) {
       int id = 0, hp = 0;
-      for (const char* c : {"PopLv", "DisLv", "SaveSus", "DropG", "DPower", "MPower"}) WholeCell(t, r, c);
+      int pop = 0, dis = 0;
+      bool popOk = WholeCell(t, r, "PopLv", &pop), disOk = WholeCell(t, r, "DisLv", &dis);
+      if (popOk && disOk && dis <= pop)
+        Problem(t.file, t.Line(r), "column \"DisLv\": the customer leaves at level " +
+                                       std::to_string(dis) + ", no later than it comes (" +
+                                       std::to_string(pop) + "), so it never comes");
+      for (const char* c : {"SaveSus", "DropG", "DPower", "MPower"}) WholeCell(t, r, c);
       for (const char* c : {"DSus", "MSus"}) NumberCell(t, r, c);
       if (WholeCell(t, r, "Hp", &hp) && hp < 1)
         Problem(t.file, t.Line(r), "column \"Hp\": hit points must be at least 1");

@@ -49,6 +49,9 @@ void CsvGrid::CopyRow(int to, const CsvGrid& src, int from) {
 
 CsvParse ParseCsvText(std::string_view text) {
   CsvParse p;
+  // Editors often start a UTF-8 file with a byte-order mark: it is not part of
+  // the first header name.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> lines = SplitDrop(text, "\r\n", &p.sourceLine);
   if (lines.empty()) return p;
   int width = static_cast<int>(SplitDrop(lines[0], ",").size());

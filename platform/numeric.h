@@ -12,13 +12,21 @@ inline double RoundHalfEven(double v) {
   double r = std::nearbyint(v);  // default FE_TONEAREST is ties-to-even
   return r;
 }
-inline int RoundToInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
+// A whole double as an int: values beyond the int range stop at its ends and
+// NaN gives 0, so a huge table or stored value cannot wrap money or karma round.
+inline int SaturateToInt(double whole) {
+  if (std::isnan(whole)) return 0;
+  if (whole >= 2147483647.0) return 2147483647;
+  if (whole <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(whole);
+}
+inline int RoundToInt(double v) { return SaturateToInt(RoundHalfEven(v)); }
 
 // Conversion without rounding: toward zero.
-inline int TruncToInt(double v) { return static_cast<int>(std::trunc(v)); }
+inline int TruncToInt(double v) { return SaturateToInt(std::trunc(v)); }
 
-inline int CeilToInt(double v) { return static_cast<int>(std::ceil(v)); }
-inline int FloorToInt(double v) { return static_cast<int>(std::floor(v)); }
+inline int CeilToInt(double v) { return SaturateToInt(std::ceil(v)); }
+inline int FloorToInt(double v) { return SaturateToInt(std::floor(v)); }
 
 // Parses a whole decimal number; text that is not one gives 0 (and ok=false).
 int ParseInt(const std::string& s, bool* ok = nullptr);

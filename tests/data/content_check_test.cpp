@@ -45,7 +45,7 @@ TEST(ContentCheck, FindsEachKindOfFault) {
            {{{kCust, ",Hp,", ",HP,"}}, "tables/CustomerCSV.csv:1: column \"Hp\" is missing"},
            {{{kCust, ",Hp,", ",Name,"}}, "tables/CustomerCSV.csv:1: column \"Name\" appears twice"},
            {{{kCust, "R,30,", "R,thirty,"}}, "tables/CustomerCSV.csv:4: column \"Hp\": \"thirty\" is not a whole number"},
-           {{{kCust, "R,30,", "R,0,"}}, "tables/CustomerCSV.csv:4: column \"Hp\": hit points must be at least 1"},
+           {{{kCust, "R,30,", "R,0,"}}, "tables/CustomerCSV.csv:4: column \"Hp\": \"0\" is outside the range 1 to 99,999"},
            {{{kCust, "#88cc66", "88cc66"}}, "tables/CustomerCSV.csv:3: column \"CoreColor\": \"88cc66\" is not an HTML colour"},
            {{{kCust, "20,9,やさしい", "20,4.5x,やさしい"}}, "tables/CustomerCSV.csv:5: column \"MSus\": \"4.5x\" is not a number"},
            {{{kCust, "16,SUS,", "16,Sus,"}}, "tables/CustomerCSV.csv:5: column \"Rare\": \"Sus\" is not C, UC, R or SUS"},
@@ -61,7 +61,7 @@ TEST(ContentCheck, FindsEachKindOfFault) {
             "tables/LvDesignCSV.csv:12: level 11: a \"C\" customer can be asked for, but neither the C nor the UC pool "
             "has anyone (tables/CustomerCSV.csv)"},
            {{{kLv, "15,1500,18,60,30,10,5,15,1\n", ""}}, "tables/LvDesignCSV.csv:15: 14 level rows, 15 needed"},
-           {{{kLv, "4,400,", "4,0,"}}, "tables/LvDesignCSV.csv:5: column \"NeedExp\": must be at least 1"},
+           {{{kLv, "4,400,", "4,0,"}}, "tables/LvDesignCSV.csv:5: column \"NeedExp\": \"0\" is outside the range 1 to 100,000,000"},
            {{{kLv, "4,400,", "3,400,"}}, "tables/LvDesignCSV.csv:5: column \"Lv\" says 3 but the row is level 4"},
            {{{kLv, "2,200,5,60", "2,200,5,6o"}}, "tables/LvDesignCSV.csv:3: column \"RateC\": \"6o\" is not a number"},
            {{{kStory, "SkipEnding3,Miyako,Morrel,L,Yatai,いらっしゃい！／NowStatGゴールド\n", ""},
@@ -78,6 +78,18 @@ TEST(ContentCheck, FindsEachKindOfFault) {
            {{{kStory, "Opening,Miyako,Morrel,R,", "Opening,Miyako,Morel,R,"}},
             "tables/StoryCSV.csv:3: speaker \"Morel\" has no voice; the line would be typed silently"},
            {{{kHint, "SceneName,Person1", "Person1,SceneName"}}, "tables/EndHintCSV.csv:1: the first column must be \"SceneName\""},
+           // Numbers the game would sum past an int over a run.
+           {{{kCust, ",0,100,たまご", ",0,20000000,たまご"}},
+            "tables/CustomerCSV.csv:2: column \"DropG\": \"20000000\" is outside the range 0 to 1,000,000"},
+           {{{kLv, "1,100,4,60,30,10,0,1,1", "1,100,4,60,30,10,2147483647,1,1"}},
+            "tables/LvDesignCSV.csv:2: column \"RateSus\": \"2147483647\" is outside the range 0 to 10,000"},
+           {{{kLv, "1,100,4,60,30,10,0,1,1", "1,100,4,60,30,10,0,-2147483648,1"}},
+            "tables/LvDesignCSV.csv:2: column \"LvUpSus\": \"-2147483648\" is outside the range 0 to 100"},
+           {{{kLv, "1,100,4,60,30,10,0,1,1", "1,100,-2147483648,60,30,10,0,1,1"}},
+            "tables/LvDesignCSV.csv:2: column \"CustomerNum\": \"-2147483648\" is outside the range 0 to 20"},
+           {{{kLv, "2,200,5,60", "2,200,5,inf"}}, "tables/LvDesignCSV.csv:3: column \"RateC\": \"inf\" is not a number"},
+           {{{kCust, "Kodomo,3,10,C", "Kodomo,10,10,C"}},
+            "tables/CustomerCSV.csv:6: column \"DisLv\": the customer leaves at level 10, no later than it comes (10), so it never comes"},
        }) {
     FixtureCopy copy;
     for (const Edit& e : k.edits) copy.Replace(e.file, e.from, e.to);
@@ -85,6 +97,15 @@ TEST(ContentCheck, FindsEachKindOfFault) {
     EXPECT_EQ(r.code, 1) << k.expected;
     EXPECT_NE(r.text.find(k.expected + "\n"), std::string::npos) << "wanted: " << k.expected << "\ngot:\n" << r.text;
   }
+}
+
+// Editors write a byte-order mark at the start of a UTF-8 file: the tables
+// read the same with it.
+TEST(ContentCheck, AByteOrderMarkBeforeTheHeaderIsAccepted) {
+  FixtureCopy copy;
+  for (const std::string& t : {kCust, kLv, kStory, kHint}) copy.Write(t, "\xEF\xBB\xBF" + copy.Read(t));
+  Result r = Check(copy.Root());
+  EXPECT_EQ(r.code, 0) << r.text;
 }
 
 TEST(ContentCheck, MissingEmptyAndMalformedTables) {
