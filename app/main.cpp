@@ -137,8 +137,9 @@ int main(int argc, char** argv) {
   if (cl.script) {
     ScriptDriver driver(game, std::cout, std::cerr, cl.screenshotDir);
     if (*cl.script == "-") return driver.Run(std::cin);
+    std::error_code ec;
     std::ifstream in(*cl.script);
-    if (!in) {
+    if (!in || fs::is_directory(*cl.script, ec)) {
       std::cerr << "burger-stall: cannot read the script " << *cl.script << "\n";
       return 2;
     }

@@ -50,6 +50,38 @@ bool ParseSeconds(std::string_view s, double* out) {
   return true;
 }
 
+// A message quoting a script line, made safe for a terminal: bytes that are not
+// UTF-8 and control characters are written as \xNN, and a long message is cut
+// (a 10 MB line is not echoed whole).
+std::string Excerpt(std::string_view msg) {
+  constexpr size_t kMaxBytes = 240;
+  std::string out;
+  size_t i = 0;
+  while (i < msg.size()) {
+    if (out.size() >= kMaxBytes) {
+      out += "… (" + std::to_string(msg.size()) + " bytes)";
+      break;
+    }
+    unsigned char c = static_cast<unsigned char>(msg[i]);
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool good = len > 0 && i + len <= msg.size();
+    for (size_t k = 1; good && k < len; ++k)
+      good = (static_cast<unsigned char>(msg[i + k]) & 0xC0) == 0x80;
+    if (good && len == 2) good = c >= 0xC2;  // no overlong forms
+    if (good && len == 1 && (c < 0x20 || c == 0x7F)) good = false;
+    if (!good) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+      ++i;
+      continue;
+    }
+    out.append(msg.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
 // A float as its shortest decimal text reads (0.1f prints 0.1, not 0.100000001).
 json Number(float v) {
   if (!std::isfinite(v)) return nullptr;
@@ -176,6 +208,9 @@ ScriptLine ParseScriptLine(std::string_view line) {
     c.kind = ScriptCommand::Kind::Wait;
     if (w.size() != 2 || !ParseSeconds(w[1], &c.seconds))
       return fail("wait needs one number of seconds, 0 or more");
+    if (c.seconds > ScriptDriver::kMaxSeconds)
+      return fail("wait: at most " + std::to_string(static_cast<int>(ScriptDriver::kMaxSeconds)) +
+                  " seconds at a time");
   } else if (cmd == "frames") {
     c.kind = ScriptCommand::Kind::Frames;
     int n = 0;
@@ -183,6 +218,8 @@ ScriptLine ParseScriptLine(std::string_view line) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (w.size() != 2 || ec != std::errc() || p != s.data() + s.size() || n < 0)
       return fail("frames needs one whole number of frames, 0 or more");
+    if (n > ScriptDriver::kMaxFrames)
+      return fail("frames: at most " + std::to_string(ScriptDriver::kMaxFrames) + " at a time");
     c.frames = n;
   } else if (cmd == "until") {
     c.kind = ScriptCommand::Kind::Until;
@@ -190,6 +227,9 @@ ScriptLine ParseScriptLine(std::string_view line) {
     size_t end = w.size();
     double timeout = 0;
     if (end >= 4 && ParseSeconds(w[end - 1], &timeout)) {
+      if (timeout > ScriptDriver::kMaxSeconds)
+        return fail("until: a timeout of at most " +
+                    std::to_string(static_cast<int>(ScriptDriver::kMaxSeconds)) + " seconds");
       c.seconds = timeout;
       --end;
     }
@@ -238,7 +278,7 @@ int ScriptDriver::Run(std::istream& in) {
     std::string error = parsed.error;
     bool ok = error.empty() && (!parsed.command || Execute(*parsed.command, &error));
     if (!ok) {
-      err_ << "script line " << number << ": " << error << "\n";
+      err_ << "script line " << number << ": " << Excerpt(error) << "\n";
       err_.flush();
       return 1;
     }

@@ -37,6 +37,9 @@ ScriptLine ParseScriptLine(std::string_view line);
 class ScriptDriver {
  public:
   static constexpr double kDefaultUntilTimeout = 10.0;  // seconds of game time
+  // The longest wait, until or frame run one line may ask for: an hour of game time.
+  static constexpr double kMaxSeconds = 3600.0;
+  static constexpr int kMaxFrames = 60 * 3600;
 
   ScriptDriver(Game& game, std::ostream& out, std::ostream& err,
                std::optional<std::filesystem::path> screenshotDir = std::nullopt);

@@ -93,6 +93,10 @@ TEST(ScriptParseTest, BadLinesSayWhatIsWrong) {
       {"shot", "shot needs"},
       {"state now", "no arguments"},
       {"quit please", "no arguments"},
+      // Waits no run could finish are refused, not run for ever.
+      {"wait 1e300", "at most 3600 seconds"},
+      {"frames 2147483647", "at most 216000"},
+      {"until Button visible 1e300", "at most 3600 seconds"},
   };
   for (auto& c : cases) {
     ScriptLine l = ParseScriptLine(c.line);
@@ -269,6 +273,13 @@ TEST_F(ScriptDriverTest, FailuresStopTheScriptNamingTheLine) {
     EXPECT_EQ(Run(c.script), 1) << c.script;
     EXPECT_NE(err_.str().find(c.mentions), std::string::npos) << c.script << " -> " << err_.str();
   }
+  // A huge line with bytes that are not UTF-8 is echoed as a short, escaped excerpt.
+  err_.str("");
+  std::string junk = "dance\xff\x1b[2J" + std::string(10'000'000, 'x') + "\n";
+  EXPECT_EQ(Run(junk), 1);
+  EXPECT_NE(err_.str().find("unknown command 'dance\\xFF\\x1B[2Jxxx"), std::string::npos) << err_.str().substr(0, 400);
+  EXPECT_LT(err_.str().size(), 400u);
+  EXPECT_EQ(err_.str().find('\x1b'), std::string::npos);
   // A timed-out until waited its timeout in game time, no more.
   double t = game_->Svc().clock.Time;
   Run("until ButtonB interactable 0.5\n");
