@@ -1,5 +1,7 @@
 #include "platform/renderer.h"
 
+#include <cstdlib>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -908,6 +911,9 @@ bool Renderer::VsyncOn() const { return impl_->vsync; }
 const Renderer::Stats& Renderer::LastStats() const { return impl_->stats; }
 
 std::filesystem::path PrefPath(const std::string& org, const std::string& app) {
+  // An empty XDG_DATA_HOME means unset (the desktop's rule); taken as it is, it
+  // would put the game's folder at the root of the file system.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && !*xdg) unsetenv("XDG_DATA_HOME");
   char* p = SDL_GetPrefPath(org.c_str(), app.c_str());
   if (!p) return {};
   std::filesystem::path out(p);
