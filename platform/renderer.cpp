@@ -1,6 +1,7 @@
 #include "platform/renderer.h"
 
 #include <cstdlib>
+#include <fstream>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -255,6 +256,26 @@ struct Renderer::Impl {
 
   // ---- pictures ----
 
+  // Art is drawn one art pixel to one image pixel: a full-screen picture is 144 x
+  // 256. A file that declares far more is refused from its header, before the
+  // decoder allocates for it (a small file can declare 20000 x 20000).
+  static constexpr uint32_t kMaxArtSide = 1024;
+  static std::string PictureTooLarge(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {};  // the decoder says what is wrong
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kPng, kPng + 8, head)) return {};
+    auto be = [&](int at) {
+      return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
+             uint32_t(head[at + 3]);
+    };
+    uint32_t w = be(16), h = be(20);
+    if (w <= kMaxArtSide && h <= kMaxArtSide) return {};
+    return std::to_string(w) + " x " + std::to_string(h) + " is larger than " + std::to_string(kMaxArtSide) +
+           " x " + std::to_string(kMaxArtSide) + " art pixels";
+  }
+
   SDL_Texture* MakeTexture(SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, surface);
     if (t) {
@@ -270,7 +291,10 @@ struct Renderer::Impl {
     Sprite& s = sprites[name];
     if (resources) {
       if (auto path = resources->PathOf(name + ".png")) {
-        if (SDL_Surface* raw = IMG_Load(path->string().c_str())) {
+        std::string refused = PictureTooLarge(*path);
+        if (!refused.empty()) {
+          if (log) log->Write("renderer: picture \"" + name + "\" refused: " + refused);
+        } else if (SDL_Surface* raw = IMG_Load(path->string().c_str())) {
           s.art = ToArgb(raw);
           SDL_FreeSurface(raw);
         }

@@ -313,6 +313,27 @@ TEST_F(RenderTest, MissingPictureIsAMagentaBoxLoggedOnce) {
             1);
 }
 
+// A small file that declares a huge picture is refused from its header, before
+// the decoder would allocate gigabytes for it.
+TEST_F(RenderTest, APictureDeclaringAHugeSizeIsRefusedBeforeDecoding) {
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> ihdr;
+  Be32(ihdr, 20000);
+  Be32(ihdr, 20000);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  Chunk(png, "IHDR", ihdr);
+  Chunk(png, "IEND", {});
+  std::ofstream(root_ / "T/huge.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  Picture(Make("Huge", {0, 0}, {20, 20}), "T/huge");
+  Draw();
+  EXPECT_EQ(Px(50, 30), 0xFF00FFu);
+  auto& lines = game_->Svc().log.Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
+    return l.find("\"T/huge\" refused: 20000 x 20000 is larger than 1024 x 1024") != std::string::npos;
+  })) << ::testing::PrintToString(lines);
+}
+
 TEST_F(RenderTest, ParticlesAreDrawnAroundTheEmitterAndFade) {
   auto& o = Make("Emitter", {-30, 0}, {10, 10});
   auto& e = o.Add<ParticleEmitter>();
