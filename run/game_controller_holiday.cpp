@@ -156,8 +156,10 @@ static void OfferTaken(GameController& g) {
   if (auto* s = Story(g)) s->SkipActionReadLine();
 }
 
-// And last: the hand is put away; one control finishes the outing.
+// And last: the question is answered, the hand is put away, and one control
+// finishes the outing.
 static void OfferDone(GameController& g, ObjRef& next) {
+  g.MessageDraw("");
   next->SetActive(true);
   g.Hand->SetActive(false);
   g.HandButton->SetActive(false);
