@@ -605,8 +605,8 @@ class Bot {
       ItemRecord rec = *st.Slot(k);
       if (rec.IsNone()) continue;
       const int power = numeric::ParseInt(rec.Power());
-      rec[2] = std::to_string(
-          std::min(99, numeric::RoundToInt(power * (100.0 + powerPercent) / 100.0)));
+      rec[2] =
+          std::to_string(std::min(99, numeric::RoundToInt(power * (100.0 + powerPercent) / 100.0)));
       best = std::max(best, Estimate(*lv, rec, crowd_, 0).money);
     }
     return best;
@@ -640,8 +640,12 @@ class Bot {
       int cost;
       SundayPlan plan;
     } goods[2] = {
-        {st.MarketItem1, st.MarketCost1, {"ButtonMarket", "ActButtonMarket1", "black market, first good"}},
-        {st.MarketItem2, st.MarketCost2, {"ButtonMarket", "ActButtonMarket2", "black market, second good"}},
+        {st.MarketItem1,
+         st.MarketCost1,
+         {"ButtonMarket", "ActButtonMarket1", "black market, first good"}},
+        {st.MarketItem2,
+         st.MarketCost2,
+         {"ButtonMarket", "ActButtonMarket2", "black market, second good"}},
     };
     for (const auto& g : goods)
       if (!g.rec.IsNone() && g.cost <= money / 3 && any && Worth(g.rec, st) > 1.5 * worst + 1)

@@ -21,17 +21,17 @@ struct Place {
   const char* prompt;
 };
 
-constexpr Place kPolice{"Face/Police", "Place/Police", "こうばん",
-                        "なんの よう かね。\nいそがしいんだが…", "SEVoiceMan",
-                        "わいろコース を えらんでね"};
-constexpr Place kChurch{"Face/Church", "Place/Church", "きょうかい",
-                        "ようこそ。\nともに いのりましょう", "SEVoiceWoman",
-                        "いのりコース を えらんでね"};
-constexpr Place kHome{"Face/Morrel", "Place/Home", "ホーム", "しこみでも しようか。",
-                      "SEVoiceMan", "しこみコース を えらんでね"};
-constexpr Place kMarket{"Face/Market", "Place/Market", "やみいち",
-                        "らっしゃい…。\nいま あるのは これだけだ。", "SEVoiceOld",
-                        "しょうひん を えらんでね"};
+constexpr Place kPolice{"Face/Police", "Place/Police",
+                        "こうばん",    "なんの よう かね。\nいそがしいんだが…",
+                        "SEVoiceMan",  "わいろコース を えらんでね"};
+constexpr Place kChurch{"Face/Church",  "Place/Church",
+                        "きょうかい",   "ようこそ。\nともに いのりましょう",
+                        "SEVoiceWoman", "いのりコース を えらんでね"};
+constexpr Place kHome{"Face/Morrel",           "Place/Home", "ホーム",
+                      "しこみでも しようか。", "SEVoiceMan", "しこみコース を えらんでね"};
+constexpr Place kMarket{"Face/Market", "Place/Market",
+                        "やみいち",    "らっしゃい…。\nいま あるのは これだけだ。",
+                        "SEVoiceOld",  "しょうひん を えらんでね"};
 
 StoryController* Story(const GameController& g) { return OnScript<StoryController>(g); }
 
@@ -177,7 +177,8 @@ void GameController::ActionPoliceResult(int type) {
   }
   ActButtonPolice->SetActive(false);
   PlaySE(*this, "GGet");
-  if (auto* s = Story(*this)) s->ActionReadLine("オヤ おとしもの だね？\nあずかって おこう", "SEVoiceMan");
+  if (auto* s = Story(*this))
+    s->ActionReadLine("オヤ おとしもの だね？\nあずかって おこう", "SEVoiceMan");
   OfferDone(*this, ActionEndOK);
 }
 
@@ -215,8 +216,9 @@ void GameController::ActionHomeResult(int type) {
   }
   ActButtonHome->SetActive(false);
   if (auto* s = Story(*this))
-    s->ActionReadLine(type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
-                      "SEVoiceMan");
+    s->ActionReadLine(
+        type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
+        "SEVoiceMan");
   PlaySE(*this, "SEMahouHoly");
   OfferDone(*this, ActionEndOK);
 }

@@ -21,7 +21,11 @@ constexpr float kCharWait = 0.01f;
 // The length of the UTF-8 character that starts at s[i]; a broken byte counts as one.
 size_t CharLength(const std::string& s, size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
-  const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+  const size_t n = c < 0x80           ? 1
+                   : (c >> 5) == 0x6  ? 2
+                   : (c >> 4) == 0xE  ? 3
+                   : (c >> 3) == 0x1E ? 4
+                                      : 1;
   return std::min(n, s.size() - i);
 }
 

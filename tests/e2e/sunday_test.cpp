@@ -24,8 +24,9 @@ class Player {
   json Ask(const std::string& command) {
     json j = p_.Ask(command);
     if (j.is_null())
-      throw std::runtime_error("day " + std::to_string(day) + ": the game ended before answering '" +
-                               command + "': " + p_.Errors());
+      throw std::runtime_error("day " + std::to_string(day) +
+                               ": the game ended before answering '" + command +
+                               "': " + p_.Errors());
     return j;
   }
   json State() { return Ask("state"); }
@@ -34,7 +35,9 @@ class Player {
   bool Interactable(const std::string& name) {
     return Ask("query " + name)["interactable"].get<bool>();
   }
-  std::string Text(const std::string& name) { return Ask("query " + name)["text"].get<std::string>(); }
+  std::string Text(const std::string& name) {
+    return Ask("query " + name)["text"].get<std::string>();
+  }
   // Once the control takes taps and no counting or working blocker lies over it.
   void Press(const std::string& name, double timeout = 10) {
     Do("until " + name + " interactable " + std::to_string(timeout));

@@ -26,10 +26,10 @@ class Sunday : public RunPlay {
   // The line typed so far in the outing's speech area.
   std::string Speech() { return Label("ActMessageText"); }
   bool Typing() { return Visible("PopupActionSkipTapBlock"); }
-  bool LineTyped() { return WaitFor([&] { return !Typing(); }, 3); }
-  std::string Clip(const std::string& effect) {
-    return Comp<SoundController>()->GetNameSE(effect);
+  bool LineTyped() {
+    return WaitFor([&] { return !Typing(); }, 3);
   }
+  std::string Clip(const std::string& effect) { return Comp<SoundController>()->GetNameSE(effect); }
   std::string Sprite(const std::string& name) { return Find(name)->Get<Image>()->Sprite; }
   // A place visited and its greeting typed out, ready for an offer.
   void AtPlace(const std::string& button) {
@@ -61,7 +61,12 @@ TEST_F(Sunday, OffersComeFromTheMoneyAndLevelOfTheDayWithTheirColours) {
   const Case cases[] = {
       // No money: the bribes cost their fixed part; level 1 gives the church's 0 %.
       {0, 1, {1}, {5}, 1, 3, {0}},
-      {10000, 7, {201, 301, 401}, {805, 905, 1005, 1105, 1205, 1305, 1405}, 7, 21,
+      {10000,
+       7,
+       {201, 301, 401},
+       {805, 905, 1005, 1105, 1205, 1305, 1405},
+       7,
+       21,
        {12, 15, 18, 21}},
       // High levels: the karma cuts stop at 15 and 30; prices stop at 999999.
       {100000000, 15, {999999}, {999999}, 15, 30, {28, 35, 42, 49}},
@@ -98,11 +103,16 @@ TEST_F(Sunday, OffersComeFromTheMoneyAndLevelOfTheDayWithTheirColours) {
     };
     const Color white = Color::White();
     const Shown labels[] = {
-        {"PoliceCost1", st.PoliceCost1, &G().GYellow},  {"PoliceReturn1", st.PoliceReturn1, &G().ExpBlue},
-        {"PoliceCost2", st.PoliceCost2, &G().GYellow},  {"PoliceReturn2", st.PoliceReturn2, &G().ExpBlue},
-        {"ChurchReturn1", st.ChurchReturn1, &G().ExpBlue}, {"ChurchReturn2", st.ChurchReturn2, &G().GYellow},
-        {"HomeReturn1", st.HomeReturn1, &G().ExpBlue},  {"HomeReturn2", st.HomeReturn2, &white},
-        {"MarketCost1", st.MarketCost1, &G().GYellow},  {"MarketCost2", st.MarketCost2, &G().GYellow},
+        {"PoliceCost1", st.PoliceCost1, &G().GYellow},
+        {"PoliceReturn1", st.PoliceReturn1, &G().ExpBlue},
+        {"PoliceCost2", st.PoliceCost2, &G().GYellow},
+        {"PoliceReturn2", st.PoliceReturn2, &G().ExpBlue},
+        {"ChurchReturn1", st.ChurchReturn1, &G().ExpBlue},
+        {"ChurchReturn2", st.ChurchReturn2, &G().GYellow},
+        {"HomeReturn1", st.HomeReturn1, &G().ExpBlue},
+        {"HomeReturn2", st.HomeReturn2, &white},
+        {"MarketCost1", st.MarketCost1, &G().GYellow},
+        {"MarketCost2", st.MarketCost2, &G().GYellow},
     };
     for (const Shown& l : labels) {
       EXPECT_EQ(Label(l.label), std::to_string(l.value)) << l.label;
@@ -168,7 +178,8 @@ TEST_F(Sunday, EachPlaceShowsItsPeopleAndTypesItsGreetingWithVoiceBlips) {
     TapName(c.button);
     EXPECT_FALSE(Visible("PopupSelectAction"));
     EXPECT_TRUE(Visible("PopupAction"));
-    for (const char* panel : {"ActButtonPolice", "ActButtonChurch", "ActButtonHome", "ActButtonMarket"})
+    for (const char* panel :
+         {"ActButtonPolice", "ActButtonChurch", "ActButtonHome", "ActButtonMarket"})
       EXPECT_EQ(Visible(panel), std::string(panel) == c.panel) << panel;
     EXPECT_EQ(Sprite("ActHito1"), "Face/Miyako");
     EXPECT_EQ(Sprite("ActHito2"), c.face);
@@ -222,9 +233,9 @@ TEST_F(Sunday, TheBribeTakesItsPriceAndCutsTheKarmaButMoneyStopsAtZero) {
     float karma, karmaAfter;
   };
   const Case cases[] = {
-      {0, 0, 1, 20, 19},      // costs 1, money stays 0
-      {0, 1, 1, 20, 17},      // costs 5
-      {5000, 1, 6, 10, 0},    // a cut below 0 stops at 0
+      {0, 0, 1, 20, 19},    // costs 1, money stays 0
+      {0, 1, 1, 20, 17},    // costs 5
+      {5000, 1, 6, 10, 0},  // a cut below 0 stops at 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("money " + std::to_string(c.money) + " type " + std::to_string(c.type));
@@ -261,12 +272,18 @@ TEST_F(Sunday, TheHomePreparesEachHeldIngredientRoundingHalvesToEven) {
   };
   const Case cases[] = {
       // Power + 50 %: 10 -> 15, 99 stays 99, 5 -> 7.5 -> 8, 3 -> 4.5 -> 4; capped at 99.
-      {1, 50, {{"10", "2"}, {"99", "1.5"}, {"5", "3"}, {"3", "0"}},
+      {1,
+       50,
+       {{"10", "2"}, {"99", "1.5"}, {"5", "3"}, {"3", "0"}},
        {{"15", "2"}, {"99", "1.5"}, {"8", "3"}, {"4", "0"}}},
-      {1, 69, {{"60", "1"}, {"1", "1"}, {"2", "1"}, {"70", "1"}},
+      {1,
+       69,
+       {{"60", "1"}, {"1", "1"}, {"2", "1"}, {"70", "1"}},
        {{"99", "1"}, {"2", "1"}, {"3", "1"}, {"99", "1"}}},
       // Karma - 70 %: 1.5 -> 0.45 -> 0, 3 -> 0.9 -> 1, 5 -> 1.5 -> 2, 25 -> 7.5 -> 8.
-      {0, 70, {{"10", "1.5"}, {"10", "3"}, {"10", "5"}, {"10", "25"}},
+      {0,
+       70,
+       {{"10", "1.5"}, {"10", "3"}, {"10", "5"}, {"10", "25"}},
        {{"10", "0"}, {"10", "1"}, {"10", "2"}, {"10", "8"}}},
   };
   for (const Case& c : cases) {
@@ -286,7 +303,8 @@ TEST_F(Sunday, TheHomePreparesEachHeldIngredientRoundingHalvesToEven) {
     }
     EXPECT_EQ(Played(Clip("SEMahouHoly"), sounds), 1);
     ASSERT_TRUE(LineTyped());
-    EXPECT_EQ(Speech(), c.type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。");
+    EXPECT_EQ(Speech(),
+              c.type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。");
     EXPECT_TRUE(Visible("ActionEndOK"));
   }
 }
