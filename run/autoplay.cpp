@@ -350,10 +350,9 @@ class Bot {
     if (st.StatDays == day_.day) return;
     FlushDay();
     for (int d = day_.day + 1; d > 1 && d < st.StatDays; ++d) {
-      // Days that went by without anything to tap: Sundays without outings.
+      // Days that went by without anything to tap.
       char buf[96];
-      std::snprintf(buf, sizeof buf, "day %2d %s  %s\n", d, kWeekdays[d % 7],
-                    d % 7 == 0 ? "passes straight on" : "went by unseen");
+      std::snprintf(buf, sizeof buf, "day %2d %s  went by unseen\n", d, kWeekdays[d % 7]);
       out_ << buf;
     }
     day_ = DayLog{};
@@ -597,6 +596,27 @@ class Bot {
 
   // ---- Sundays ----
 
+  // The best a hand would earn from the last working day's customers.
+  double BestEarning(::StatGame& st, int powerPercent) const {
+    LvDesignController* lv = Lv();
+    if (!lv) return 0;
+    double best = 0;
+    for (int k = 1; k <= 4; ++k) {
+      ItemRecord rec = *st.Slot(k);
+      if (rec.IsNone()) continue;
+      const int power = numeric::ParseInt(rec.Power());
+      rec[2] =
+          std::to_string(std::min(99, numeric::RoundToInt(power * (100.0 + powerPercent) / 100.0)));
+      best = std::max(best, Estimate(*lv, rec, crowd_, 0).money);
+    }
+    return best;
+  }
+
+  // Karma first: a bribe when it runs high and the money allows, the church's
+  // karma blessing when it cannot be bought down. Then a clearly better
+  // ingredient at a price the week pays back, and otherwise whichever earns
+  // more on a day like the last one: the church's money blessing or the home's
+  // stronger hand.
   SundayPlan PlanSunday(::StatGame& st) const {
     const float karma = st.StatSus;
     const int money = st.StatG;
@@ -604,16 +624,51 @@ class Bot {
       return {"ButtonPolice", "ActButtonPolice2", "police box, large bribe"};
     if (karma >= 25 && st.PoliceReturn1 > 0 && money >= st.PoliceCost1)
       return {"ButtonPolice", "ActButtonPolice1", "police box, small bribe"};
-    if (karma >= 30) return {"ButtonChurch", "ActButtonChurch1", "church, less karma"};
+    if (karma >= 30 && st.ChurchReturn1 > 0)
+      return {"ButtonChurch", "ActButtonChurch1", "church, less karma"};
+    double worst = 0;
+    bool any = false;
+    for (int k = 1; k <= 4; ++k) {
+      const ItemRecord& rec = *st.Slot(k);
+      if (rec.IsNone()) continue;
+      const double w = Worth(rec, st);
+      if (!any || w < worst) worst = w;
+      any = true;
+    }
+    const struct {
+      const ItemRecord& rec;
+      int cost;
+      SundayPlan plan;
+    } goods[2] = {
+        {st.MarketItem1,
+         st.MarketCost1,
+         {"ButtonMarket", "ActButtonMarket1", "black market, first good"}},
+        {st.MarketItem2,
+         st.MarketCost2,
+         {"ButtonMarket", "ActButtonMarket2", "black market, second good"}},
+    };
+    for (const auto& g : goods)
+      if (!g.rec.IsNone() && g.cost <= money / 3 && any && Worth(g.rec, st) > 1.5 * worst + 1)
+        return g.plan;
+    const double now = BestEarning(st, 0);
+    const double blessed = now * st.ChurchReturn2 / 100.0;
+    const double prepared = BestEarning(st, st.HomeReturn2) - now;
+    if (prepared > blessed) return {"ButtonHome", "ActButtonHome2", "home, more power"};
     return {"ButtonChurch", "ActButtonChurch2", "church, more money"};
   }
 
   Step Sunday(::StatGame& st) {
     // A line being typed covers the controls: tap it through first.
-    for (const char* n : {"PopupActionSkipTapBlock", "ActionEndOK", "ActionDispose"})
+    if (TapIfReady("PopupActionSkipTapBlock")) return Step::Tapped;
+    for (const char* n : {"ActionEndOK", "ActionDispose"}) {
+      if (!Ready(n)) continue;
+      if (st.StatDays == 7) Shot(DayTag() + "_outing");
       if (TapIfReady(n)) return Step::Tapped;
+    }
     if (Shown("PopupSelectAction")) {
       plan_ = PlanSunday(st);
+      if (!Ready(plan_->place)) return Step::Waiting;
+      if (st.StatDays == 7) Shot(DayTag() + "_places");
       return TapIfReady(plan_->place) ? Step::Tapped : Step::Waiting;
     }
     if (!plan_) plan_ = PlanSunday(st);

@@ -144,7 +144,26 @@ class GameController : public ComponentT<GameController> {
   void GetPickUp();
 
   // ---- Sunday outings ----
+  ObjRef ButtonPolice, ButtonChurch, ButtonHome, ButtonMarket;
+  ObjRef ActHito1, ActHito2, ActPlacePict, ActPlaceText, ActMessage, ActMessageText;
+  ObjRef ActButtonPolice, ActButtonChurch, ActButtonHome, ActButtonMarket;
+  // The offer labels.
+  ObjRef PoliceCost1, PoliceReturn1, PoliceCost2, PoliceReturn2, ChurchReturn1, ChurchReturn2,
+      HomeReturn1, HomeReturn2;
+  ObjRef ButtonActionBack, ActionEndOK, ActionDispose, PopupActionSkipTapBlock;
+
   void HolyDay(int Mode);
+  void HolyDaySelect();
+  void ActionPolice();
+  void ActionChurch();
+  void ActionHome();
+  void ActionMarket();
+  void ActionPoliceResult(int type);
+  void ActionChurchResult(int type);
+  void ActionHomeResult(int type);
+  void ActionMarketResult(int type);
+  void ActionMarketDispose();
+  void ActionSerifSkip();
 
   // ---- Level-up, game over and rank-in ----
   int BadEndFlag = 0;

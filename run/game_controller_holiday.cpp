@@ -1,8 +1,271 @@
-// Sundays: no customers come; the player goes out to one place and takes one
-// offer. The outings come with their own screens; until then a Sunday passes
-// straight on to the next day.
+// Sundays: no customers come; the player goes out to one of four places (the
+// police box, the church, home, the black market), hears what the person there
+// says, and takes one of the place's two offers. The offers are drawn once when
+// the Sunday begins and belong to the run, so a resumed Sunday keeps them.
+#include "platform/numeric.h"
+#include "platform/tween.h"
 #include "run/run_access.h"
+#include "story/story_controller.h"
 
-void GameController::HolyDay(int /*Mode*/) { RoundEnd(); }
+using namespace run;
 
-void RegisterHolidayActions(ComponentRegistry&) {}
+namespace {
+
+// One place: who is met there, what they say first, and what the message line asks.
+struct Place {
+  const char* face;
+  const char* picture;
+  const char* name;
+  const char* greeting;
+  const char* voice;
+  const char* prompt;
+};
+
+constexpr Place kPolice{"Face/Police", "Place/Police",
+                        "こうばん",    "なんの よう かね。\nいそがしいんだが…",
+                        "SEVoiceMan",  "わいろコース を えらんでね"};
+constexpr Place kChurch{"Face/Church",  "Place/Church",
+                        "きょうかい",   "ようこそ。\nともに いのりましょう",
+                        "SEVoiceWoman", "いのりコース を えらんでね"};
+constexpr Place kHome{"Face/Morrel",           "Place/Home", "ホーム",
+                      "しこみでも しようか。", "SEVoiceMan", "しこみコース を えらんでね"};
+constexpr Place kMarket{"Face/Market", "Place/Market",
+                        "やみいち",    "らっしゃい…。\nいま あるのは これだけだ。",
+                        "SEVoiceOld",  "しょうひん を えらんでね"};
+
+StoryController* Story(const GameController& g) { return OnScript<StoryController>(g); }
+
+void SetPicture(const ObjRef& r, const std::string& sprite) {
+  if (auto* i = r.As<Image>()) i->Sprite = sprite;
+}
+
+void SetLabel(const ObjRef& r, int value, const Color* col) {
+  if (auto* t = r.As<Text>()) {
+    t->Value = std::to_string(value);
+    if (col) t->Col = *col;
+  }
+}
+
+// The home's preparation of one number: the product in floating point, rounded
+// to the nearest integer with halves to even.
+int Prepared(const std::string& text, int percent) {
+  return numeric::RoundToInt(numeric::ParseFloat(text) * static_cast<float>(percent) / 100.f);
+}
+
+}  // namespace
+
+void GameController::HolyDay(int Mode) {
+  ::StatGame* st = Run(*this);
+  auto* hud = Hud(*this);
+  if (!st) return;
+  if (hud) {
+    hud->DrawSus();
+    hud->DrawG();
+    hud->DrawLv();
+    hud->DrawDays();
+    hud->DrawExp();
+  }
+  // A resumed Sunday keeps the offers it was saved with; any other draws new ones
+  // and ends the blessing of the week before.
+  if (Mode != 1) {
+    if (auto* lv = Lv(*this)) {
+      st->PoliceCost1 = lv->ActPolice(0, 0);
+      st->PoliceReturn1 = lv->ActPolice(1, 0);
+      st->PoliceCost2 = lv->ActPolice(0, 1);
+      st->PoliceReturn2 = lv->ActPolice(1, 1);
+      st->ChurchReturn1 = lv->ActChurch(0);
+      st->ChurchReturn2 = lv->ActChurch(1);
+      st->HomeReturn1 = lv->ActHome(0);
+      st->HomeReturn2 = lv->ActHome(1);
+      auto market = [](const std::vector<std::string>& m, ItemRecord& item, int& cost) {
+        if (m.size() < 6) return;
+        item = ItemRecord(m[0], m[1], m[2], m[3], m[4]);
+        cost = numeric::ParseInt(m[5]);
+      };
+      market(lv->ActMarket(), st->MarketItem1, st->MarketCost1);
+      market(lv->ActMarket(), st->MarketItem2, st->MarketCost2);
+    }
+    st->ModifyG = 0;
+    st->ModifySus = 0;
+  }
+  if (hud) hud->DrawModify();
+
+  SetLabel(PoliceCost1, st->PoliceCost1, &GYellow);
+  SetLabel(PoliceReturn1, st->PoliceReturn1, &ExpBlue);
+  SetLabel(PoliceCost2, st->PoliceCost2, &GYellow);
+  SetLabel(PoliceReturn2, st->PoliceReturn2, &ExpBlue);
+  SetLabel(ChurchReturn1, st->ChurchReturn1, &ExpBlue);
+  SetLabel(ChurchReturn2, st->ChurchReturn2, &GYellow);
+  SetLabel(HomeReturn1, st->HomeReturn1, &ExpBlue);
+  SetLabel(HomeReturn2, st->HomeReturn2, nullptr);  // keeps the scene's colour
+  if (hud) {
+    hud->DrawMarketItem(st->MarketItem1, st->MarketCost1, 0);
+    hud->DrawMarketItem(st->MarketItem2, st->MarketCost2, 1);
+  }
+
+  // The hand can be looked at while choosing.
+  PopupHand->SetActive(true);
+  Hand->SetActive(false);
+  HandButton->SetActive(true);
+  ActionDispose->SetActive(false);
+  ActionEndOK->SetActive(false);
+  HolyDaySelect();
+}
+
+void GameController::HolyDaySelect() {
+  if (auto* s = Story(*this)) s->SkipActionReadLine();
+  MessageDraw("どこ に でかけますか？");
+  PopupSelectAction->SetActive(true);
+  for (ObjRef* r : {&ActButtonPolice, &ActButtonChurch, &ActButtonHome, &ActButtonMarket})
+    (*r)->SetActive(false);
+  PopupAction->SetActive(false);
+  SetText(ActMessageText, "");
+  auto* p = Player(*this);
+  if (p && p->FlagTutorialFirstHolyday == 0) {
+    // The tutorial's end makes them usable again.
+    for (ObjRef* r : {&ButtonPolice, &ButtonChurch, &ButtonHome, &ButtonMarket, &HandButton})
+      SetInteractable(*r, false);
+    if (auto* t = Tutorial(*this)) t->StartTutorial("FirstHolyday");
+  }
+}
+
+// Going to a place: its person, picture and name, the greeting typed out, the
+// place's offer panel, and the back control while nothing is taken.
+static void Visit(GameController& g, const Place& place, ObjRef& panel) {
+  g.ButtonActionBack->SetActive(true);
+  g.PopupSelectAction->SetActive(false);
+  g.PopupAction->SetActive(true);
+  panel->SetActive(true);
+  SetPicture(g.ActHito1, "Face/Miyako");
+  SetPicture(g.ActHito2, place.face);
+  SetPicture(g.ActPlacePict, place.picture);
+  SetText(g.ActPlaceText, place.name);
+  g.ActMessage->SetActive(true);
+  if (auto* s = Story(g)) s->ActionReadLine(place.greeting, place.voice);
+  g.MessageDraw(place.prompt);
+}
+
+void GameController::ActionPolice() { Visit(*this, kPolice, ActButtonPolice); }
+void GameController::ActionChurch() { Visit(*this, kChurch, ActButtonChurch); }
+void GameController::ActionHome() { Visit(*this, kHome, ActButtonHome); }
+void GameController::ActionMarket() { Visit(*this, kMarket, ActButtonMarket); }
+
+// What a taken offer does first: no way back, the greeting stops.
+static void OfferTaken(GameController& g) {
+  g.ButtonActionBack->SetActive(false);
+  if (auto* s = Story(g)) s->SkipActionReadLine();
+}
+
+// And last: the question is answered, the hand is put away, and one control
+// finishes the outing.
+static void OfferDone(GameController& g, ObjRef& next) {
+  g.MessageDraw("");
+  next->SetActive(true);
+  g.Hand->SetActive(false);
+  g.HandButton->SetActive(false);
+}
+
+void GameController::ActionPoliceResult(int type) {
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  OfferTaken(*this);
+  const int price = type == 0 ? st->PoliceCost1 : st->PoliceCost2;
+  const int cut = type == 0 ? st->PoliceReturn1 : st->PoliceReturn2;
+  if (auto* hud = Hud(*this)) {
+    hud->GUp(-price);
+    hud->SusUp(-static_cast<float>(cut));
+  }
+  ActButtonPolice->SetActive(false);
+  PlaySE(*this, "GGet");
+  if (auto* s = Story(*this))
+    s->ActionReadLine("オヤ おとしもの だね？\nあずかって おこう", "SEVoiceMan");
+  OfferDone(*this, ActionEndOK);
+}
+
+void GameController::ActionChurchResult(int type) {
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  OfferTaken(*this);
+  if (type == 0) {
+    st->ModifySus = -st->ChurchReturn1;
+  } else {
+    st->ModifyG = st->ChurchReturn2;
+  }
+  ActButtonChurch->SetActive(false);
+  if (auto* s = Story(*this))
+    s->ActionReadLine(type == 0 ? "あなたの つみ が\nやわらぎます ように…"
+                                : "あなたの うりあげ が\nふえます ように…",
+                      "SEVoiceWoman");
+  PlaySE(*this, "SEMahouHoly");
+  if (auto* hud = Hud(*this)) hud->DrawModify();
+  OfferDone(*this, ActionEndOK);
+}
+
+void GameController::ActionHomeResult(int type) {
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  OfferTaken(*this);
+  for (int k = 1; k <= 4; ++k) {
+    ItemRecord& r = *st->Slot(k);
+    if (r.Name() == "None") continue;
+    if (type == 1) {
+      r[2] = std::to_string(std::min(99, Prepared(r.Power(), 100 + st->HomeReturn2)));
+    } else {
+      r[4] = std::to_string(Prepared(r.Sus(), 100 - st->HomeReturn1));
+    }
+  }
+  ActButtonHome->SetActive(false);
+  if (auto* s = Story(*this))
+    s->ActionReadLine(
+        type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
+        "SEVoiceMan");
+  PlaySE(*this, "SEMahouHoly");
+  OfferDone(*this, ActionEndOK);
+}
+
+void GameController::ActionMarketResult(int type) {
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  ButtonActionBack->SetActive(false);
+  st->Item5 = type == 0 ? st->MarketItem1 : st->MarketItem2;
+  // Taken even when the money is short: the counter stops at 0.
+  if (auto* hud = Hud(*this)) hud->GUp(-(type == 0 ? st->MarketCost1 : st->MarketCost2));
+  ActButtonMarket->SetActive(false);
+  PlaySE(*this, "GGet");
+  if (auto* s = Story(*this)) s->ActionReadLine("まいど……。", "SEVoiceOld");
+  OfferDone(*this, ActionDispose);
+}
+
+void GameController::ActionMarketDispose() {
+  ::StatGame* st = Run(*this);
+  if (!st) return;
+  PopupAction->SetActive(false);
+  ObjRef* slots[6] = {&Button6Items1, &Button6Items2, &Button6Items3,
+                      &Button6Items4, &Button6Items5, &Button6Items6};
+  for (int k = 0; k < 6; ++k) SetInteractable(*slots[k], !st->Slot(k + 1)->IsNone());
+  if (auto* hud = Hud(*this)) hud->DrawItem6();
+  Button6Items->SetActive(true);
+  Button6Items6->SetActive(true);
+  Button6Items5->SetActive(true);
+  Svc().tweens.MoveY(Button6Items->Handle(), 0, 0.5f, Ease::Linear, Space::Local);
+  SelectOK();
+}
+
+void GameController::ActionSerifSkip() {
+  if (auto* s = Story(*this)) s->ActionReadLineSkip();
+}
+
+void RegisterHolidayActions(ComponentRegistry& reg) {
+  using G = GameController;
+  reg.Action<G>("HolyDaySelect", &G::HolyDaySelect);
+  reg.Action<G>("ActionPolice", &G::ActionPolice);
+  reg.Action<G>("ActionChurch", &G::ActionChurch);
+  reg.Action<G>("ActionHome", &G::ActionHome);
+  reg.Action<G>("ActionMarket", &G::ActionMarket);
+  reg.Action<G>("ActionPoliceResult", &G::ActionPoliceResult);
+  reg.Action<G>("ActionChurchResult", &G::ActionChurchResult);
+  reg.Action<G>("ActionHomeResult", &G::ActionHomeResult);
+  reg.Action<G>("ActionMarketResult", &G::ActionMarketResult);
+  reg.Action<G>("ActionMarketDispose", &G::ActionMarketDispose);
+  reg.Action<G>("ActionSerifSkip", &G::ActionSerifSkip);
+}

@@ -1,16 +1,99 @@
-// The lines the people met on a Sunday say, typed into the outing pop-up.
+// The lines the people met on a Sunday say, typed into the outing pop-up a
+// character every hundredth of a second with a voice blip at the start and at
+// every pause. While a line is typed the outing's tap catcher lies over the
+// offers; a tap on it shows the whole line at once.
+#include <algorithm>
+#include <string_view>
+
 #include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/widgets.h"
+#include "run/game_controller.h"
+#include "sound/sound_controller.h"
 #include "story/story_controller.h"
 
-// Filled in with the Sunday outings.
+namespace {
+
+constexpr float kCharWait = 0.01f;
+
+// The length of the UTF-8 character that starts at s[i]; a broken byte counts as one.
+size_t CharLength(const std::string& s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const size_t n = c < 0x80           ? 1
+                   : (c >> 5) == 0x6  ? 2
+                   : (c >> 4) == 0xE  ? 3
+                   : (c >> 3) == 0x1E ? 4
+                                      : 1;
+  return std::min(n, s.size() - i);
+}
+
+// The characters after which the voice blips again.
+bool IsPause(std::string_view ch) {
+  return ch == "　" || ch == "\n" || ch == " " || ch == "。" || ch == "！" || ch == "？";
+}
+
+GameObject* Script(const StoryController& s) { return s.GetScene().FindWithTag("Script"); }
+
+// The run controller's tap catcher over the outing pop-up.
+void ShowTapCatcher(const StoryController& s, bool on) {
+  GameObject* script = Script(s);
+  auto* g = script ? script->Get<GameController>() : nullptr;
+  if (g && g->PopupActionSkipTapBlock.Get()) g->PopupActionSkipTapBlock->SetActive(on);
+}
+
+void PlayVoice(const StoryController& s, const std::string& voice) {
+  GameObject* script = Script(s);
+  if (auto* sound = script ? script->Get<SoundController>() : nullptr) sound->PlaySE(voice);
+}
+
+void SetMassage(const ObjRef& r, const std::string& value) {
+  if (auto* t = r.As<Text>()) t->Value = value;
+}
+
+// The typing of one outing line; the copies keep it whole if the fields change.
+Co TypeActionLine(StoryController* s, std::string line, std::string voice) {
+  ShowTapCatcher(*s, true);
+  std::string shown;
+  for (size_t i = 0; i < line.size();) {
+    const size_t n = CharLength(line, i);
+    const std::string_view ch(line.data() + i, n);
+    if (i == 0 || IsPause(ch)) PlayVoice(*s, voice);
+    shown.append(ch);
+    SetMassage(s->ActionMassage, shown);
+    i += n;
+    co_await Wait(kCharWait);
+  }
+  ShowTapCatcher(*s, false);
+  co_await NextFrame();
+}
+
+}  // namespace
+
 void StoryController::ActionReadLine(const std::string& Serif, const std::string& Voice) {
+  // Two lines typed at once would mix their characters in the one text.
+  StopCoroutine();
   ActionSerif = Serif;
   ActionVoice = Voice;
+  Routine = StartSequence(TypeActionLine(this, ActionSerif, ActionVoice), "ActionReadLine");
 }
-void StoryController::ActionReadLineSkip() {}
-void StoryController::SkipActionReadLine() {}
+
+void StoryController::ActionReadLineSkip() {
+  StopCoroutine();
+  SetMassage(ActionMassage, ActionSerif);
+  ShowTapCatcher(*this, false);
+}
+
+void StoryController::SkipActionReadLine() {
+  StopCoroutine();
+  SetMassage(Massage, "");
+  // A line stopped half-way has nothing left to skip.
+  ShowTapCatcher(*this, false);
+}
 
 void RegisterStoryActionActions(ComponentRegistry& reg) {
   using S = StoryController;
   reg.Action<S>("ActionReadLineSkip", &S::ActionReadLineSkip);
+  reg.Action<S>("SkipActionReadLine", &S::SkipActionReadLine);
 }

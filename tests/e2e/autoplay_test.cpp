@@ -29,9 +29,11 @@ TEST(AutoplayEndToEnd, PlaysAWholeRunToItsEnd) {
     if (std::regex_search(l, m, dayLine)) {
       const int d = std::stoi(m[1]);
       days.push_back(d);
-      // Working days serve; Sundays have no customers.
+      // Working days serve; Sundays have no customers, and the bot goes out.
       if (d % 7 != 0) {
         EXPECT_NE(m[3].str().find("served "), std::string::npos) << l;
+      } else {
+        EXPECT_NE(m[3].str().find("outing "), std::string::npos) << l;
       }
     } else if (std::regex_search(l, m, summary)) {
       endDay = std::stoi(m[1]);
@@ -50,8 +52,8 @@ TEST(AutoplayEndToEnd, PlaysAWholeRunToItsEnd) {
     EXPECT_GE(karma, 100.f);
   }
 
-  for (const char* shot :
-       {"run1_menu.png", "run1_day01_field.png", "run1_day01_result.png", "run1_end.png"}) {
+  for (const char* shot : {"run1_menu.png", "run1_day01_field.png", "run1_day01_result.png",
+                           "run1_day07_places.png", "run1_day07_outing.png", "run1_end.png"}) {
     PngImage img = ReadPng(dir / shot);
     EXPECT_TRUE(img.Ok()) << img.error;
   }

@@ -36,6 +36,14 @@ TEST_F(DayFlowPlay, WorkingDaysRunMondayToSaturdayAndTheDayAfterThe30thEndsTheRu
   StartRun();
   std::vector<int> working;
   for (int guard = 0; guard < 40 && Visible("Game"); ++guard) {
+    if (St().StatDays % 7 == 0) {
+      // A Sunday is an outing: the place choice, and nobody comes.
+      ASSERT_TRUE(Visible("PopupSelectAction")) << "day " << St().StatDays;
+      EXPECT_TRUE(S().FindAllWithTag("Customer").empty()) << "day " << St().StatDays;
+      G().RoundEnd();
+      Seconds(0.1 * Lv().CustomerNum + 0.3);
+      continue;
+    }
     working.push_back(St().StatDays);
     // Every working day brings its customers and the serving question.
     ASSERT_FALSE(S().FindAllWithTag("Customer").empty()) << "day " << St().StatDays;
