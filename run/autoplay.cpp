@@ -306,8 +306,9 @@ class Bot {
     for (const char* n : {"TutorialEndButton", "TutorialSkipButton", "TutorialNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
     NoteStory();
-    for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "ButtonTrueSkip",
-                          "StorySkipButton", "StoryNextButton"})
+    // Scenes are read through, line by line (the whole-scene skip is left alone).
+    for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "StorySkipButton",
+                          "StoryNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
 
     if (Shown("Menu")) {
