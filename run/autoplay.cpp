@@ -20,6 +20,7 @@
 #include "platform/numeric.h"
 #include "platform/renderer.h"
 #include "run/run_access.h"
+#include "story/story_controller.h"
 
 namespace fs = std::filesystem;
 
@@ -162,6 +163,8 @@ class Bot {
   std::optional<SundayPlan> plan_;
   bool selectShot_ = false, disposeShot_ = false;
   std::string endCard_;
+  std::string storyKey_;
+  bool storyShot_ = false, numberShot_ = false, endCardShot_ = false, rankInShot_ = false;
 
   // ---- Looking at the screen ----
 
@@ -205,6 +208,7 @@ class Bot {
   ::StatGame* Run() const { return GetScene().FindComponent<::StatGame>(); }
   LvDesignController* Lv() const { return OnScript<LvDesignController>(); }
   GameController* Controller() const { return OnScript<GameController>(); }
+  ::StatPlayer* Player() const { return GetScene().FindComponent<::StatPlayer>(); }
 
   // The objects standing on the customer field whose tag starts with `prefix`.
   std::vector<GameObject*> OnField(const char* prefix) const {
@@ -254,6 +258,8 @@ class Bot {
     crowd_.clear();
     selectShot_ = disposeShot_ = false;
     endCard_.clear();
+    storyKey_.clear();
+    storyShot_ = numberShot_ = endCardShot_ = rankInShot_ = false;
     const double start = Now();
     lastTap_ = start;
     Shot("menu");
@@ -299,8 +305,10 @@ class Bot {
     // Layers over everything: tutorials, then stories (opening, endings, hints).
     for (const char* n : {"TutorialEndButton", "TutorialSkipButton", "TutorialNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
-    for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "ButtonTrueSkip",
-                          "StorySkipButton", "StoryNextButton"})
+    NoteStory();
+    // Scenes are read through, line by line (the whole-scene skip is left alone).
+    for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "StorySkipButton",
+                          "StoryNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
 
     if (Shown("Menu")) {
@@ -312,9 +320,21 @@ class Bot {
     if (Shown("PopupSave")) return TapIfReady("PopupSaveCancel") ? Step::Tapped : Step::Waiting;
     if (Shown("PopupGameOver")) {
       endCard_ = TextOf("PopupGameOverText");
+      // Shown once the money has counted down to what the ending leaves.
+      if (!Ready("PopupGameOverOK")) return Step::Waiting;
+      if (!endCardShot_) Shot("endcard");
+      endCardShot_ = true;
       return TapIfReady("PopupGameOverOK") ? Step::Tapped : Step::Waiting;
     }
-    if (Shown("PopupRankIn")) return TapIfReady("PopupRankInOK") ? Step::Tapped : Step::Waiting;
+    if (Shown("PopupRankIn")) {
+      if (!Ready("PopupRankInOK")) return Step::Waiting;
+      if (!rankInShot_) {
+        Shot("rankin");
+        out_ << "rank-in: place " << (Player() ? Player()->RankInNumber : 0) << "\n";
+      }
+      rankInShot_ = true;
+      return TapIfReady("PopupRankInOK") ? Step::Tapped : Step::Waiting;
+    }
     if (Shown("PopupResultG")) return Result(*st);
     if (Shown("PopupLvUp")) {
       if (!TapIfReady("LvUpOKButton")) return Step::Waiting;
@@ -420,6 +440,32 @@ class Bot {
     if (!endCard_.empty()) out_ << "  end card: " << endCard_;
     out_ << "\n";
     out_.flush();
+  }
+
+  // ---- Stories: the opening, the ending, the hint after a run ----
+
+  // Each scene is named once as it starts, and pictured at its first line
+  // typed out, and at its first line that shows a number.
+  void NoteStory() {
+    auto* story = OnScript<StoryController>();
+    if (!story || !Shown("StoryAll")) return;
+    const std::string& key = story->NowStoryKey;
+    if (key != storyKey_) {
+      storyKey_ = key;
+      storyShot_ = numberShot_ = false;
+      FlushDay();
+      out_ << "story " << key << "\n";
+      out_.flush();
+    }
+    const bool typed = Shown("StoryNextButton") || Shown("EndButton0") || Shown("EndButton1") ||
+                       Shown("EndButton2");
+    if (!typed) return;
+    if (!storyShot_) Shot("story_" + key);
+    storyShot_ = true;
+    if (!numberShot_ && Shown("Suuzi") && !TextOf("Suuzi").empty()) {
+      Shot("story_" + key + "_number");
+      numberShot_ = true;
+    }
   }
 
   // ---- The working day ----

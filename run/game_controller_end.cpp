@@ -2,6 +2,7 @@
 // karma meter is full or the last day is over, the end of a round, and the end
 // of a run with its ending, end card and rank-in.
 #include "run/run_access.h"
+#include "story/story_controller.h"
 
 using namespace run;
 
@@ -63,15 +64,20 @@ void GameController::GameOver() {
   DestroyHeart();
   PopupHand->SetActive(false);
   CustomerField->SetActive(false);
-  // The ending scenes come with the story player; until then a finished run
-  // goes back to the menu.
-  GoMenu();
+  ::StatGame* st = Run(*this);
+  auto* story = OnScript<StoryController>(*this);
+  if (!st || !story) return;
+  story->StartStory(st->StatG < st->Wairo ? "EndingKarma1" : "EndingKarma2");
 }
 
 void GameController::DaysEnd() {
   PopupHand->SetActive(false);
   CustomerField->SetActive(false);
-  GoMenu();
+  ::StatGame* st = Run(*this);
+  auto* story = OnScript<StoryController>(*this);
+  if (!st || !story) return;
+  const int g = st->StatG;
+  story->StartStory(g < 3000000 ? "Ending1" : g < 5000000 ? "Ending2" : g < 10000000 ? "Ending3" : "Ending4");
 }
 
 int GameController::GetEndFine(const std::string& NowStoryKey) {
@@ -109,9 +115,11 @@ void GameController::RankInOrNot() {
       return;
     }
   }
-  // The hint scenes come with the story player: back to the menu for now.
+  // No place in the table, or a bad ending: a hint for the next run, which
+  // leads back to the menu.
   PopupGameOver->SetActive(false);
-  GoMenu();
+  if (auto* story = OnScript<StoryController>(*this)) story->RandomEndHint();
+  else GoMenu();
 }
 
 void GameController::OpenRankIn() {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "run/run_access.h"
+#include "story/story_controller.h"
 
 namespace {
 // The labels whose font textures the controller switches to point filtering.
@@ -83,9 +84,17 @@ void GameController::GameOpening() {
   StoryAll->SetActive(false);
   TutorialAll->SetActive(false);
   Setting->SetActive(false);
-  // The opening story comes with the story player; until then every start goes
-  // straight to the run.
-  GameStart();
+  auto* player = run::Player(*this);
+  auto* story = run::OnScript<StoryController>(*this);
+  if (!player || !story || player->FlagStoryOP != 0) {
+    GameStart();
+    return;
+  }
+  // Stored before the opening plays: it is shown once, even to a player who
+  // leaves in the middle of it. Its end control starts the first run.
+  player->FlagStoryOP = 1;
+  player->SaveFlag();
+  story->StartStory("Opening");
 }
 
 void GameController::GameStart() {

@@ -65,6 +65,10 @@ class StoryController : public ComponentT<StoryController> {
   void RandomEndHint();
 
   void Reflect(Reflector& r) override;
+
+ private:
+  // Types one story line into Massage, with the voice at its breaths.
+  Co TypeLine(std::string line, std::string voice);
 };
 
 // Each file registers its own button actions.
