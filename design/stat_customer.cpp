@@ -1,8 +1,14 @@
 #include "design/stat_customer.h"
 
+#include "data/color_getter.h"
+
 #include "platform/game_object.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
+
+namespace {
+::Color Swung(::Color base, float by) { return {base.r + by, base.g + by, base.b + by, 1}; }
+}  // namespace
 
 void StatCustomer::Glow() {
   GameObject* target = Customer.Get();
@@ -11,7 +17,7 @@ void StatCustomer::Glow() {
   if (auto* shadow = target->Get<Shadow>()) shadow->SetEnabled(true);
   if (auto* image = target->Get<::Image>()) {
     CusCol = image->Col;
-    image->Col = {CusCol.r - s, CusCol.g - s, CusCol.b - s, 1};
+    image->Col = Swung(CusCol, -s * kGlowDepth);
   }
   Svc().tweens.Value(
       Object().Handle(), -s, s, kGlowPeriod, [this](float v) { OnUpdateGlow(v); }, Ease::Linear, 0,
@@ -23,11 +29,18 @@ void StatCustomer::OnUpdateGlow(float v) {
   if (!target) return;
   float s = ColorChangeSpan;
   if (auto* shadow = target->Get<Shadow>()) shadow->Col.a = (s + v) * 5 / (s * 20);
-  // Added to whatever colour the picture has now, on every step of the swing.
-  if (auto* image = target->Get<::Image>()) {
-    float add = v * 8 / 5;
-    image->Col = {image->Col.r + add, image->Col.g + add, image->Col.b + add, 1};
-  }
+  // Each step is taken from the colour the pulse began with, never from the
+  // step before: the picture darkens and brightens around its own colour and
+  // is exactly that colour at the middle of every swing.
+  if (auto* image = target->Get<::Image>()) image->Col = Swung(CusCol, v * kGlowDepth);
+}
+
+::Color StatCustomer::OwnColor() const {
+  if (auto c = ColorGetter::ToColorOrNull(Color)) return *c;
+  // A record without a colour (never made by the game): the picture's, at least.
+  if (GameObject* o = Customer.Get())
+    if (auto* image = o->Get<::Image>()) return image->Col;
+  return ::Color::White();
 }
 
 void StatCustomer::Reflect(Reflector& r) {

@@ -11,6 +11,9 @@ class StatCustomer : public ComponentT<StatCustomer> {
  public:
   static constexpr const char* kTypeName = "StatCustomer";
   static constexpr float kGlowPeriod = 0.75f;
+  // How far the picture's colour swings around its own colour, as a share of
+  // the pulse value (which runs between -ColorChangeSpan and ColorChangeSpan).
+  static constexpr float kGlowDepth = 0.5f;
 
   int Id = 0;
   std::string Name = "name";
@@ -32,9 +35,14 @@ class StatCustomer : public ComponentT<StatCustomer> {
   float ColorChangeSpan = 0.4f;
   ObjRef ParticleG;
 
-  // The pulse: darkened at once, then swinging for as long as the customer lives.
+  // The pulse: darkened at once, then swinging around CusCol, the colour the
+  // picture had when it began, for as long as the customer lives.
   void Glow();
   void OnUpdateGlow(float NextPoint);
+
+  // The colour it was given (its Color), whatever its picture shows at the
+  // moment: what its dropped ingredient and its meat are coloured from.
+  ::Color OwnColor() const;
 
   void Reflect(Reflector& r) override;
 };

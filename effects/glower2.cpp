@@ -65,10 +65,9 @@ void Glower2::OnUpdateGlow(float v) {
   if (!me) return;
   float s = ColorChangeSpan;
   if (auto* shadow = me->Get<Shadow>()) shadow->Col.a = (s + v) * 5 / (s * 20);
-  if (auto* label = me->Get<Text>()) {
-    float add = v / 15;
-    label->Col = {label->Col.r + add, label->Col.g + add, label->Col.b + add, 1};
-  }
+  // Taken from the colour the pulse began with on every step, so the label
+  // drifts around its own colour and comes back to it.
+  if (auto* label = me->Get<Text>()) label->Col = {CusCol.r + v, CusCol.g + v, CusCol.b + v, 1};
 }
 
 void Glower2::GlowRareTypeStop() {

@@ -1,6 +1,6 @@
 #pragma once
 // A high-score line pulses while it is new: its shadow alpha swings between 0
-// and 0.5 and its colour drifts around the money yellow.
+// and 0.5 and its colour swings by ColorChangeSpan around the colour it began with.
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/obj_ref.h"

@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kYoubiPictures[7] = {"Stat/you_sun", "Stat/you_mon", "Stat/you_tue",
                                            "Stat/you_wed", "Stat/you_thu", "Stat/you_fri",
                                            "Stat/you_sat"};
-constexpr Color kRed = {1, 0, 0, 1};
 
 Text* Label(const ObjRef& r) { return r.As<Text>(); }
 Image* Picture(const ObjRef& r) { return r.As<Image>(); }
@@ -296,9 +295,10 @@ void StatGameController::Update() {
   if (SusGlowCount < 1) return;
   Image* icon = Picture(ObjectSus);
   if (Run().StatSus > kSusDanger) {
-    SusCol = kRed;
-    if (icon) icon->Col = kRed;
-    if (SusGlowFlag == 0) SusGlow();
+    SusCol = kSusDangerRed;
+    if (icon) icon->Col = SusCol;
+    // A field clear between days ends every tween, this one too: it starts again.
+    if (SusGlowFlag == 0 || !Svc().tweens.IsRunning(susPulse_)) SusGlow();
   } else {
     if (SusGlowFlag == 1) StartSequence(SusGlowStop(), "SusGlowStop");
     SusCol = Colors().SusGreen;
@@ -312,21 +312,30 @@ void StatGameController::SusGlow() {
     sh->SetEnabled(true);
     sh->Col = SusCol;
   }
-  Svc().tweens.Value(
+  if (Image* im = BarSusImage(); im && !susBarColKept_) {
+    susBarCol_ = im->Col;
+    susBarColKept_ = true;
+  }
+  Svc().tweens.Stop(susPulse_);
+  susPulse_ = Svc().tweens.Value(
       Object().Handle(), 0, ColorChangeSpan, 1.f, [this](float v) { OnUpdateSusGlow(v); }, Ease::Linear, 0,
       Loop::PingPong);
 }
 
 void StatGameController::OnUpdateSusGlow(float NextPoint) {
   if (Shadow* sh = BarSusShadow()) sh->Col.a = NextPoint;
+  // Every step is taken from the karma colour, never from the step before, so
+  // the bar brightens and comes back to red instead of running to white.
   if (Image* im = BarSusImage()) {
-    // Added to whatever colour the picture has, on every call.
-    im->Col = {im->Col.r + 3 * NextPoint, im->Col.g + 3 * NextPoint, im->Col.b + 1.5f * NextPoint, 1};
+    const float v = NextPoint;
+    im->Col = {SusCol.r + kSusPulseLift.r * v, SusCol.g + kSusPulseLift.g * v,
+               SusCol.b + kSusPulseLift.b * v, 1};
   }
 }
 
 Co StatGameController::SusGlowStop() {
   if (Shadow* sh = BarSusShadow()) sh->SetEnabled(false);
+  if (Image* im = BarSusImage(); im && susBarColKept_) im->Col = susBarCol_;
   Svc().tweens.StopObject(Object().Handle());
   co_await Wait(0.01f);
   SusGlowFlag = 0;

@@ -13,6 +13,7 @@
 #include "platform/math.h"
 #include "platform/obj_ref.h"
 #include "platform/sequence.h"
+#include "platform/tween.h"
 
 class Image;
 class Shadow;
@@ -35,6 +36,12 @@ class StatGameController : public ComponentT<StatGameController>, public StatusL
   static constexpr float kStepWait = 0.05f;    // one step of the money and karma counts
   static constexpr float kExpDrawTime = 0.5f;  // the whole experience bar movement
   static constexpr float kSusDanger = 90;      // above this the karma display turns red
+  // The karma colour above 90: a deep, pure red, plainly redder than the normal
+  // karma colour. The pulse lifts the bar from it by kSusPulseLift times the
+  // pulse value (0 to ColorChangeSpan) and back: at the top a bright red, still
+  // without the green and blue of the normal colour.
+  static constexpr Color kSusDangerRed = {0.69f, 0, 0, 1};
+  static constexpr Color kSusPulseLift = {0.62f, 0.28f, 0.14f, 0};
 
   // ---- Status counters ----
   ObjRef Script;    // the controller object itself (tag "Script")
@@ -134,4 +141,7 @@ class StatGameController : public ComponentT<StatGameController>, public StatusL
   };
   Palette Colors() const;
   std::shared_ptr<::StatGame> orphanRun_;  // stands in when the scene has no run state
+  TweenId susPulse_;          // the karma pulse's tween (a field clear may end it)
+  Color susBarCol_;           // the bar's own colour, given back when the pulse ends
+  bool susBarColKept_ = false;
 };

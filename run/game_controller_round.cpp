@@ -9,7 +9,8 @@ void GameController::RoundStart(int Mode) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   // The test comes before the counter moves: it fires on the call after the last day.
-  if (st->StatDays >= st->MaxDays) {
+  // A resumed run (Mode 1) plays the saved day itself, the last one included.
+  if (Mode == 1 ? st->StatDays > st->MaxDays : st->StatDays >= st->MaxDays) {
     DaysEnd();
     return;
   }
@@ -54,9 +55,27 @@ void GameController::CustomerStart1() {
   LowerBlock();
 }
 
+namespace {
+// A save keeps the customers on the field, so the save control waits for the
+// day's last arrival (a tutorial that ends sooner must not free it either).
+Co SaveOnceArrived(GameController& g) {
+  auto* lv = Lv(g);
+  auto& seq = g.Svc().seq;
+  while (lv && seq.IsRunning(lv->Object().Handle(), "MakeCustomerNormalCoroutine")) {
+    SetInteractable(g.ButtonSave, false);
+    co_await NextFrame();
+  }
+  GameObject* tutorial = g.TutorialAll.Get();
+  if (!tutorial || !tutorial->ActiveInHierarchy()) SetInteractable(g.ButtonSave, true);
+}
+}  // namespace
+
 void GameController::CustomerStart2() {
   RaiseBlock();
   ButtonSave->SetActive(true);
+  SetInteractable(ButtonSave, false);
+  StopSequence("SaveOnceArrived");
+  StartSequence(SaveOnceArrived(*this), "SaveOnceArrived");
   PlaySE(*this, "DoorOpen");
   auto* hud = Hud(*this);
   if (hud) {

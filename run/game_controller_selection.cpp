@@ -75,8 +75,9 @@ void GameController::Select() {
         b->Interactable = true;
       }
       const ItemRecord& drop = rec->DropItem;
-      // The dropped ingredient takes the customer's colour, varied a little.
-      Color col = c->Get<Image>() ? c->Get<Image>()->Col : Color::White();
+      // The dropped ingredient takes the customer's own colour (not its picture's,
+      // which a rare customer's pulse keeps changing), varied a little.
+      Color col = rec->OwnColor();
       const float k = 50.f / 255.f;
       col.r += rnd.Range(-k, k);
       col.g += rnd.Range(-k, k);
@@ -179,7 +180,7 @@ void GameController::SelectItem(const std::string& TagName) {
     auto* rec = picked->Get<StatCustomer>();
     if (rec) {
       const ItemRecord& meat = rec->DropMeat;
-      Color col = picked->Get<Image>() ? picked->Get<Image>()->Col : Color::White();
+      const Color col = rec->OwnColor();  // the meat's colour too
       SetSprite(s.image, "CustomerColor/" + rec->Image);
       SetColor(s.image, col);
       SetSprite(s.base, "CustomerBase/" + rec->Image);

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "data/csv_grid.h"
+#include "design/lv_design_controller.h"
 #include "fixture_copy.h"
+#include "platform/numeric.h"
 
 namespace {
 struct Result {
@@ -173,4 +177,30 @@ TEST(ContentCheck, ShippedContentPasses) {
   Result r = Check(BURGER_ASSET_OUT, {true, true});
   EXPECT_EQ(r.code, 0) << r.text;
   EXPECT_EQ(r.text, "");
+}
+
+// Every level brings at least two different common and two different uncommon
+// customers, so that no arrival of a kind is always the same person.
+TEST(ShippedContent, EveryLevelHasAtLeastTwoCustomersOfEachCommonKind) {
+  std::ifstream in(std::filesystem::path(BURGER_ASSET_OUT) / kCust, std::ios::binary);
+  ASSERT_TRUE(in) << kCust;
+  std::stringstream text;
+  text << in.rdbuf();
+  const CsvGrid t = ParseCsvText(text.str()).grid;
+  auto col = [&](const std::string& name) {
+    for (int j = 0; j < t.Cols(); ++j)
+      if (t.At(0, j) == name) return j;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+  };
+  const int pop = col("PopLv"), dis = col("DisLv"), rare = col("Rare"), name = col("Name");
+  for (int level = 1; level <= LvDesignController::kLastLevel; ++level)
+    for (const char* kind : {"C", "UC"}) {
+      std::set<std::string> who;
+      for (int r = 1; r < t.Rows(); ++r)
+        if (t.At(r, rare) == kind && numeric::ParseInt(t.At(r, pop)) <= level &&
+            level < numeric::ParseInt(t.At(r, dis)))
+          who.insert(t.At(r, name));
+      EXPECT_GE(who.size(), 2u) << "level " << level << ", " << kind;
+    }
 }

@@ -2,6 +2,7 @@
 // satisfied customers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "data/data_components.h"
@@ -135,26 +136,40 @@ TEST(ButtonGlow, StopsWhenDisabledKeepingItsAlphaAndStartsOverWhenEnabled) {
   EXPECT_LT(shadow.Col.a, 0.02f);
 }
 
-TEST(CustomerPulse, DarkensAtOnceThenSwingsTheShadowBetweenZeroAndAHalf) {
+TEST(CustomerPulse, SwingsAroundItsOwnColourAndTheShadowBetweenZeroAndAHalf) {
   EffectsGame g;
   GameObject* pulse = g.Find("Pulse");
   auto& stat = *pulse->Get<StatCustomer>();
-  Color before = pulse->Get<Image>()->Col;
+  const Color before = pulse->Get<Image>()->Col;
   stat.Glow();
   EXPECT_EQ(stat.CusCol, before);
+  const float depth = stat.ColorChangeSpan * StatCustomer::kGlowDepth;
   Color dark = pulse->Get<Image>()->Col;
-  EXPECT_NEAR(dark.r, before.r - 0.4f, 1e-6);
-  EXPECT_NEAR(dark.b, before.b - 0.4f, 1e-6);
+  EXPECT_NEAR(dark.r, before.r - depth, 1e-6);
+  EXPECT_NEAR(dark.b, before.b - depth, 1e-6);
   EXPECT_TRUE(pulse->Get<Shadow>()->Enabled());
-  float lo = 1, hi = 0;
-  for (int i = 0; i < 120; ++i) {
+  // Four seconds, several whole swings: every step stays within its own
+  // colour's band (a pulse that adds to the step before runs off to black and
+  // white within one swing) and the swing reaches both ends of it.
+  float lo = 1, hi = 0, darkest = 1, brightest = 0;
+  for (int i = 0; i < 240; ++i) {
     g.game->RunFrames(1);
     float a = pulse->Get<Shadow>()->Col.a;
     lo = std::min(lo, a);
     hi = std::max(hi, a);
+    const Color c = pulse->Get<Image>()->Col;
+    const float off = c.r - before.r;
+    ASSERT_LE(std::fabs(off), depth + 1e-5f) << "frame " << i;
+    EXPECT_NEAR(c.g - before.g, off, 1e-5f);
+    EXPECT_NEAR(c.b - before.b, off, 1e-5f);
+    EXPECT_EQ(c.a, 1);
+    darkest = std::min(darkest, off);
+    brightest = std::max(brightest, off);
   }
   EXPECT_NEAR(lo, 0, 0.03);
   EXPECT_NEAR(hi, 0.5, 0.03);
+  EXPECT_NEAR(darkest, -depth, 0.02);
+  EXPECT_NEAR(brightest, depth, 0.02);
 }
 
 TEST(ScoreLinePulse, StopRestoresTheMoneyColourAndSwitchesTheShadowOff) {
@@ -170,7 +185,14 @@ TEST(ScoreLinePulse, StopRestoresTheMoneyColourAndSwitchesTheShadowOff) {
   glow.GlowRareType();
   EXPECT_TRUE(line->Get<Shadow>()->Enabled());
   EXPECT_NEAR(text.Col.r, yellow.r + 0.01f, 1e-6);
-  g.game->RunSeconds(0.5);
+  // The label drifts around its own colour and no further, however long it pulses.
+  float drift = 0;
+  for (int i = 0; i < 240; ++i) {
+    g.game->RunFrames(1);
+    drift = std::max(drift, std::fabs(text.Col.r - yellow.r));
+  }
+  EXPECT_NEAR(drift, glow.ColorChangeSpan, 1e-3);
+  g.game->RunSeconds(0.3);
   EXPECT_NE(text.Col, yellow);
   glow.GlowRareTypeStop();
   EXPECT_EQ(text.Col, yellow);

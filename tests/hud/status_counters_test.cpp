@@ -297,7 +297,8 @@ TEST_F(HudTest, KarmaAt90StaysNormal) {
 }
 
 TEST_F(HudTest, KarmaAbove90TurnsRedAndPulsesUntilItFalls) {
-  const Color red = {1, 0, 0, 1};
+  const Color red = StatGameController::kSusDangerRed;
+  const Color barOwn = ImageOf("BarSus").Col;
   run->StatSus = 90.5f;
   Frames(1);
   EXPECT_EQ(ImageOf("ObjectSus").Col, red);
@@ -306,17 +307,26 @@ TEST_F(HudTest, KarmaAbove90TurnsRedAndPulsesUntilItFalls) {
   Shadow& glow = *Obj("BarSus").Get<Shadow>();
   EXPECT_TRUE(glow.Enabled());
   EXPECT_EQ(game.Svc().tweens.Count(), 1u) << "one pulse, however many frames pass";
-  float top = 0;
-  const float redBefore = ImageOf("BarSus").Col.r;
-  for (int i = 0; i < 128; ++i) {
+  // Three seconds, one and a half whole swings: every step is taken from the
+  // red, so the bar brightens and comes back, and it never loses its redness
+  // (a pulse that adds to the step before is white within half a second).
+  float top = 0, dimmest = 2, brightest = 0;
+  for (int i = 0; i < 192; ++i) {
     Frames(1);
     top = std::max(top, glow.Col.a);
     EXPECT_LE(glow.Col.a, hud->ColorChangeSpan + 1e-6f);
-    EXPECT_EQ(glow.Col.r, 1);  // the shadow keeps its colour, only its alpha moves
+    EXPECT_EQ(glow.Col.r, red.r);  // the shadow keeps its colour, only its alpha moves
+    const Color bar = ImageOf("BarSus").Col;
+    ASSERT_LE(bar.r, 1 + 1e-6f) << "frame " << i;
+    ASSERT_LT(bar.g, hudtest::kSusGreen.g) << "frame " << i << ": redder than the normal karma colour";
+    ASSERT_LT(bar.b, hudtest::kSusGreen.b) << "frame " << i;
+    EXPECT_EQ(bar.a, 1);
+    dimmest = std::min(dimmest, bar.r);
+    brightest = std::max(brightest, bar.r);
   }
   EXPECT_GT(top, 0.4f);
-  EXPECT_GT(ImageOf("BarSus").Col.r, redBefore) << "the pulse brightens the bar picture";
-  EXPECT_EQ(ImageOf("BarSus").Col.a, 1);
+  EXPECT_NEAR(dimmest, red.r, 0.02f) << "the swing comes back to the red";
+  EXPECT_GT(brightest, red.r + 0.2f) << "the pulse brightens the bar picture";
   EXPECT_EQ(game.Svc().tweens.Count(), 1u);
 
   run->StatSus = 90.0f;
@@ -324,6 +334,7 @@ TEST_F(HudTest, KarmaAbove90TurnsRedAndPulsesUntilItFalls) {
   EXPECT_FALSE(glow.Enabled());
   EXPECT_EQ(game.Svc().tweens.Count(), 0u);
   EXPECT_EQ(ImageOf("ObjectSus").Col, hudtest::kSusGreen);
+  EXPECT_EQ(ImageOf("BarSus").Col, barOwn) << "the bar gets its own colour back";
   Frames(2);
   EXPECT_EQ(hud->SusGlowFlag, 0);
   // Above 90 again: a new pulse.
@@ -331,6 +342,19 @@ TEST_F(HudTest, KarmaAbove90TurnsRedAndPulsesUntilItFalls) {
   Frames(1);
   EXPECT_EQ(hud->SusGlowFlag, 1);
   EXPECT_TRUE(glow.Enabled());
+}
+
+TEST_F(HudTest, AFieldClearBetweenDaysDoesNotFreezeTheKarmaPulse) {
+  run->StatSus = 95;
+  Frames(10);
+  ASSERT_EQ(game.Svc().tweens.Count(), 1u);
+  game.Svc().tweens.ClearAll();  // what clearing the field does at the end of a day
+  Frames(1);
+  EXPECT_EQ(hud->SusGlowFlag, 1);
+  EXPECT_EQ(game.Svc().tweens.Count(), 1u) << "the pulse starts again";
+  const float before = Obj("BarSus").Get<Shadow>()->Col.a;
+  Frames(10);
+  EXPECT_GT(Obj("BarSus").Get<Shadow>()->Col.a, before) << "and keeps moving";
 }
 
 // ---- Reached through the scene ----

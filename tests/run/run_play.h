@@ -27,6 +27,7 @@ struct NewCustomer {
   int id = -1;  // -1: the first customer of the table
   ItemRecord meat{"ミート", "NikuTyuu", "7", "", "0"};
   ItemRecord drop{"トマト", "Tomato", "4", "", "1"};
+  std::string rare = "C";  // "R" pulses
 };
 
 class RunPlay : public RunFixture {
@@ -114,7 +115,7 @@ class RunPlay : public RunFixture {
     int id = c.id < 0 ? FirstCustomerId() : c.id;
     GameObject* o = Comp<CustomerController>()->MakeCustomer(id, c.name, TableCell(1, "Image"),
                                                              c.hp, color, color, c.dropG, c.drop,
-                                                             c.meat, c.saveSus, "C", 1, 16, 0);
+                                                             c.meat, c.saveSus, c.rare, 1, 16, 0);
     EXPECT_NE(o, nullptr);
     return o;
   }

@@ -139,22 +139,60 @@ TEST_F(SaveResume, ANewRunInsteadDeletesTheSave) {
   EXPECT_EQ(St().StatDays, 1);
 }
 
-TEST_F(SaveResume, SavingWhileCustomersStillArriveKeepsTheFieldToTheSavedOnes) {
+TEST_F(SaveResume, TheSaveControlWaitsForTheDaysLastArrival) {
   TapName("ButtonStart");
-  ASSERT_GT(Lv().CustomerNum, 2);
+  const int due = Lv().CustomerNum;
+  ASSERT_GT(due, 2);
+  // Customers are still dropping in: the control shows but does not answer.
+  ASSERT_LT(static_cast<int>(S().FindAllWithTag("Customer").size()), due);
+  EXPECT_TRUE(Visible("ButtonSave"));
+  EXPECT_FALSE(Interactable("ButtonSave"));
   TapName("ButtonSave");
-  TapName("PopupSaveOK");
+  EXPECT_FALSE(Visible("PopupSave"));
+  // Once the last has arrived it answers, and the save holds all of them.
+  ASSERT_TRUE(WaitFor([&] { return Interactable("ButtonSave"); }, 0.1 * due + 1));
+  EXPECT_EQ(static_cast<int>(S().FindAllWithTag("Customer").size()), due);
+  const auto customers = FieldCustomers();
+  SaveAndQuit();
   int saved = 0;
   for (int id : P().CID) saved += id != 0;
-  ASSERT_LT(saved, Lv().CustomerNum) << "the save came after every arrival";
-  // Back on the menu, nobody else drops in, not even out of sight.
+  EXPECT_EQ(saved, due);
+  TapName("ButtonStart");
+  ASSERT_TRUE(Visible("PopupLoad"));
+  TapName("PopupLoadOK");
+  EXPECT_TRUE(Interactable("ButtonSave")) << "a resumed day has every customer at once";
+  Seconds(0.1 * due + 1);
+  EXPECT_EQ(FieldCustomers(), customers);
+}
+
+TEST_F(SaveResume, LeavingWhileCustomersStillArriveLeavesNobodyToDropInLater) {
+  TapName("ButtonStart");
+  ASSERT_GT(Lv().CustomerNum, 2);
+  G().GoMenu();
   Seconds(0.1 * Lv().CustomerNum + 1);
   int waiting = 0;
   S().VisitAll([&](GameObject& o) { waiting += o.Tag == "Customer"; });
   EXPECT_EQ(waiting, 0);
+}
+
+TEST_F(SaveResume, ARunSavedOnTheLastDayResumesIntoThatDay) {
+  StartRun();
+  StatGame& st = St();
+  st.StatDays = st.MaxDays;
+  ASSERT_NE(st.StatDays % 7, 0) << "the last day is a working day";
+  const auto customers = FieldCustomers();
+  SaveAndQuit();
   TapName("ButtonStart");
   ASSERT_TRUE(Visible("PopupLoad"));
   TapName("PopupLoadOK");
-  Seconds(0.1 * Lv().CustomerNum + 1);
-  EXPECT_EQ(static_cast<int>(S().FindAllWithTag("Customer").size()), saved);
+  Seconds(0.5);
+  EXPECT_TRUE(Visible("Game"));
+  EXPECT_FALSE(Visible("Menu")) << "the last day is played, not skipped into the ending";
+  EXPECT_TRUE(Visible("Button4Items"));
+  EXPECT_EQ(St().StatDays, St().MaxDays);
+  EXPECT_EQ(FieldCustomers(), customers);
+  // The day over, the day limit ends the run.
+  G().RoundEnd();
+  EXPECT_TRUE(Visible("Menu"));
+  EXPECT_EQ(St().StatDays, St().MaxDays);
 }

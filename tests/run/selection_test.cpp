@@ -90,6 +90,24 @@ TEST_F(Selection, OneSatisfiedCustomerMustBeTakenWithItsIngredient) {
   EXPECT_TRUE(S().FindAllWithTag("Item0").empty());
 }
 
+TEST_F(Selection, ARareCustomerGivesItsOwnColourNotItsPulsingPicturesOne) {
+  ReachSelection({{.name = "きんいろ", .rare = "R"}});
+  GameObject* rare = S().FindWithTag("Top0");
+  ASSERT_NE(rare, nullptr);
+  const auto& rec = *rare->Get<StatCustomer>();
+  ASSERT_EQ(rec.Color, "#313131FF");
+  ASSERT_FALSE(SameColor(rare->Get<Image>()->Col, rec.OwnColor())) << "the picture pulses";
+  TapTag("Top0");
+  TapTag("Item0");
+  ASSERT_TRUE(Interactable("SelectButtonOK"));
+  TapName("SelectButtonOK");
+  ASSERT_TRUE(WaitFor([&] { return Label("MessageText") == "どれ を すてますか？"; }, 5));
+  EXPECT_EQ(St().Item5, ItemRecord("ミート", "NikuTyuu", "7", "#313131FF", "0"));
+  const Color drop = ColorGetter::ToColor(St().Item6[3]);
+  const float base = 0x31 / 255.f, range = 51 / 255.f;
+  for (float ch : {drop.r, drop.g, drop.b}) EXPECT_NEAR(ch, base, range) << St().Item6[3];
+}
+
 TEST_F(Selection, OfFiveSatisfiedCustomersFourAreOfferedAndTheFifthLeaves) {
   ReachSelection({{}, {}, {}, {}, {}});
   EXPECT_TRUE(S().FindAllWithTag("Loser").empty());
