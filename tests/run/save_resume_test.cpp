@@ -191,8 +191,8 @@ TEST_F(SaveResume, ARunSavedOnTheLastDayResumesIntoThatDay) {
   EXPECT_TRUE(Visible("Button4Items"));
   EXPECT_EQ(St().StatDays, St().MaxDays);
   EXPECT_EQ(FieldCustomers(), customers);
-  // The day over, the day limit ends the run.
+  // The day over, the day limit ends the run with its ending.
   G().RoundEnd();
-  EXPECT_TRUE(Visible("Menu"));
+  EXPECT_TRUE(Visible("StoryAll"));
   EXPECT_EQ(St().StatDays, St().MaxDays);
 }
