@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     options.screenWidth = cl.width;
     options.screenHeight = cl.height;
   } else {
-    renderer.OutputSize(&options.screenWidth, &options.screenHeight);
+    renderer.ScreenSize(&options.screenWidth, &options.screenHeight);
   }
 
   Game game(options);
