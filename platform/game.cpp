@@ -138,9 +138,13 @@ void Game::Deliver(const PointerEvent& e) {
   GameObject* hit = HitTest(e.at);
   if (e.kind == K::Press) {
     if (Button* was = PressedButton()) was->Pressed = false;  // a release that never came
+    // Only a control that takes taps right now is armed; anything else that
+    // catches taps (a blocker, a control that is not interactable) swallows it.
     pressed_ = hit ? hit->Handle() : ObjectHandle{};
-    // A button that is not interactable still swallows the press.
-    if (Button* b = PressedButton()) b->Pressed = true;
+    if (Button* b = PressedButton())
+      b->Pressed = true;
+    else
+      pressed_ = {};
     return;
   }
   Button* b = PressedButton();

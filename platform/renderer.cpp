@@ -736,6 +736,9 @@ struct Renderer::Impl {
     if (box.w > 0 && box.h > 0) {
       SDL_Rect dst{box.x, box.y, box.w, box.h};
       SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+      // Shrunk, every canvas pixel must still count, or thin strokes of the
+      // text drop out; enlarged, the art pixels stay sharp.
+      SDL_SetTextureScaleMode(canvas, box.w < canvasW ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
       SDL_RenderCopy(sdl, canvas, nullptr, &dst);
     }
     SDL_RenderPresent(sdl);
