@@ -123,6 +123,12 @@ int main(int argc, char** argv) {
   }
 
   Game game(options);
+  // The debug log goes to a file beside the store, and to the terminal only when asked.
+  Log& log = game.Svc().log;
+  log.SetEcho(cl.verbose);
+  if (options.store && !log.OpenFile(LogFileFor(*options.store)))
+    std::cerr << "burger-stall: cannot write the log file " << LogFileFor(*options.store).string()
+              << "\n";
   std::string error;
   if (!game.Load(&error)) {
     std::cerr << "burger-stall: " << error << "\n";
@@ -131,7 +137,9 @@ int main(int argc, char** argv) {
   game.SetRenderer(&renderer);
   if (!cl.headless) {
     game.Svc().app.SetUrlOpener(OpenUrlInSystemBrowser);
-    game.Svc().audio.OpenDevice();
+    if (!game.Svc().audio.OpenDevice())
+      std::cerr << "burger-stall: no sound device, playing without sound ("
+                << game.Svc().audio.DeviceError() << ")\n";
   }
 
   if (cl.script) {
