@@ -65,10 +65,13 @@ void Game::Frame(float dt) {
   std::vector<PointerEvent> events;
   events.swap(pending_);
   for (const PointerEvent& e : events) Deliver(e);
-  // A held control that went away or stopped taking taps looks pressed no more.
-  if (!pressed_.IsNull() && !PressedButton())
+  // A held control that went away or stopped taking taps (input switched off,
+  // hidden, made not interactable) loses the press: its release does nothing.
+  if (!pressed_.IsNull() && !PressedButton()) {
     if (GameObject* o = scene_->Resolve(pressed_))
       if (Button* b = o->Get<Button>()) b->Pressed = false;
+    pressed_ = {};
+  }
 
   scene_->UpdateComponents();
   s.seq.Tick(s.clock.Time, s.clock.Frame);

@@ -171,7 +171,11 @@ TEST_F(Taps, InputSwitchedOffWhileHeldCancelsThePress) {
   Obj("EventSystem").Get<EventSystem>()->SetEnabled(false);
   game.RunFrames(1);
   EXPECT_FALSE(right->Pressed);
+  // Back on before the release: the press was lost all the same.
   Obj("EventSystem").Get<EventSystem>()->SetEnabled(true);
+  game.Release({200, 0});
+  game.RunFrames(1);
+  EXPECT_EQ(ctl->Calls, Calls{});
   // A blocker raised over it while held also stops the click.
   game.Press({200, 0});
   game.RunFrames(1);
