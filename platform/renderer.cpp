@@ -746,8 +746,7 @@ struct Renderer::Impl {
 
   // A pointer event at a position in window points.
   void PushPointer(WindowEvent::Kind kind, float x, float y, const Renderer& self) {
-    WindowEvent ev{kind};
-    ev.canvas = self.WindowToCanvas(x, y);
+    WindowEvent ev{kind, self.WindowToCanvas(x, y)};
     // Only the latest of several moves in a row matters.
     if (kind == WindowEvent::Kind::Move && !events.empty() &&
         events.back().kind == WindowEvent::Kind::Move)
@@ -874,7 +873,7 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        I.events.push_back({K::Quit});
+        I.events.push_back({K::Quit, {0, 0}});
         break;
       // Touches also arrive as synthetic mouse events; they are taken as touches.
       case SDL_MOUSEBUTTONDOWN:
