@@ -130,7 +130,15 @@ int main(int argc, char** argv) {
     std::cerr << "burger-stall: cannot write the log file " << LogFileFor(*options.store).string()
               << "\n";
   std::string error;
-  if (!game.Load(&error)) {
+  const size_t linesBefore = log.Lines().size();
+  const bool loaded = game.Load(&error);
+  // What happened to the player's store file (moved aside, not kept) is theirs
+  // to know, log or not.
+  if (!cl.verbose)
+    for (size_t i = linesBefore; i < log.Lines().size(); ++i)
+      if (log.Lines()[i].rfind("store file ", 0) == 0)
+        std::cerr << "burger-stall: " << log.Lines()[i] << "\n";
+  if (!loaded) {
     std::cerr << "burger-stall: " << error << "\n";
     return 1;
   }
