@@ -1,6 +1,7 @@
 # burger-stall: set-up, build, play and test in one command each.
 #   make play       install what is missing, build, play (headless autoplay without a display)
-#   make test       install, build, run every test, then the sanitizer build and the fuzz runs
+#   make test       install, build, run every test, then the sanitizer build and the fuzz runs;
+#                   one line per step, each step's whole output in $(BUILD)/logs/
 #   make bench      the benchmarks
 #   make art-sheet  a contact sheet of every picture
 #   make clean      remove the build folders and outputs
@@ -24,28 +25,30 @@ SHOTS := $(OUT)/screenshots
 list_targets = cmake --build $(1) --target help 2>/dev/null | \
   sed -n -e 's/^\.\.\. \([A-Za-z0-9_.+-]*\).*/\1/p' -e 's/^\([A-Za-z0-9_.+-]*\): .*/\1/p'
 
+# Debian packages: installs the missing ones when run as root, else says how.
+DEPS_CMD = missing=""; \
+  for p in $(PACKAGES); do \
+    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+  done; \
+  if [ -n "$$missing" ]; then \
+    if [ "$$(id -u)" = 0 ]; then \
+      echo "Installing:$$missing"; \
+      DEBIAN_FRONTEND=noninteractive apt-get update && \
+      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+    else \
+      echo "Some Debian packages are missing. Install them with:"; \
+      echo "  sudo apt-get install$$missing"; \
+      exit 1; \
+    fi; \
+  fi
+
 .NOTPARALLEL:
 .PHONY: all deps configure build play test test-unit test-asan fuzz bench art-sheet clean
 
 all: build
 
-# Debian packages: installs the missing ones when run as root, else says how.
 deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing:$$missing"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get update && \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
-	  else \
-	    echo "Some Debian packages are missing. Install them with:"; \
-	    echo "  sudo apt-get install$$missing"; \
-	    exit 1; \
-	  fi; \
-	fi
+	@$(DEPS_CMD)
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -64,28 +67,76 @@ play: configure
 	  status=$$?; echo "Screenshots are in $(SHOTS)/"; exit $$status; \
 	fi
 
-test: build test-unit test-asan fuzz
+# The commands of the test steps, shared by their own targets and by `make test`.
+BUILD_CMD = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && cmake --build $(BUILD) -j $(JOBS)
+UNIT_CMD = ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+ASAN_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
+  targets=$$($(call list_targets,$(ASAN_BUILD)) | grep -E '^(test_.*|burger-stall|game_assets)$$' | tr '\n' ' ') && \
+  echo "cmake --build $(ASAN_BUILD) --target $$targets" && \
+  cmake --build $(ASAN_BUILD) -j $(JOBS) --target $$targets
+ASAN_TEST_CMD = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+FUZZ_CMD = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
+  if $(call list_targets,$(FUZZ_BUILD)) | grep -q -x fuzz-run; then \
+    cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-run; \
+  else \
+    echo "No fuzz targets are built yet (no fuzz-run target)."; \
+  fi
+
+LOGS = $(BUILD)/logs
+TAIL ?= 60
+
+# One step of `make test` ($(1): its name; $(2): the variable holding its
+# commands). The whole output goes to $(LOGS)/<name>.log and one line says how
+# it went; a failing step prints the end of its log and stops the run.
+define step
+	@mkdir -p $(LOGS); log=$(LOGS)/$(1).log; start=$$(date +%s); \
+	if ( $($(2)) ) > $$log 2>&1; then ok=1; else ok=0; fi; \
+	secs=$$(( $$(date +%s) - start )); \
+	tests=$$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests* failed out of \([0-9]*\).*/\1 \2/p' $$log | tail -n 1); \
+	fuzzers=$$(grep -c '^fuzzing ' $$log); \
+	runs=$$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' $$log | awk '{ n += $$1 } END { print n + 0 }'); \
+	case '$(1)' in *build) warnings=$$(grep -c 'warning:' $$log);; *) warnings=0;; esac; \
+	what=""; \
+	if [ -n "$$tests" ]; then set -- $$tests; what="$$(( $$2 - $$1 )) of $$2 tests passed"; fi; \
+	if [ "$$fuzzers" -gt 0 ]; then what="$$fuzzers fuzzers, $$runs inputs run"; fi; \
+	if [ "$$warnings" -gt 0 ]; then what="$$what$${what:+, }$$warnings warning lines"; fi; \
+	printf '%-12s %-6s %5ss  %s\n' '$(1)' "$$( [ $$ok = 1 ] && echo ok || echo FAILED )" "$$secs" "$$what"; \
+	printf '%s %s %s %s %s\n' '$(1)' "$$ok" "$$secs" "$${tests:-- -}" "$$fuzzers $$runs" >> $(LOGS)/steps.txt; \
+	if [ $$ok = 0 ]; then \
+	  if [ -n "$$tests" ]; then \
+	    echo "---- the output of the failed tests (from $$log):"; \
+	    awk '/Test +#[0-9]+: /{ show = /\*\*\*|Not Run/ } show && !/^ *Start +[0-9]+: /' $$log | head -n 400; \
+	  fi; \
+	  echo "---- the last $(TAIL) lines of $$log:"; tail -n $(TAIL) $$log; \
+	  echo "---- $(1) failed; the whole output is in $$log"; exit 1; \
+	fi
+endef
+
+# Every test, quietly: one line per step, then the totals.
+test:
+	@mkdir -p $(LOGS); rm -f $(LOGS)/steps.txt
+	$(call step,deps,DEPS_CMD)
+	$(call step,build,BUILD_CMD)
+	$(call step,tests,UNIT_CMD)
+	$(call step,asan-build,ASAN_BUILD_CMD)
+	$(call step,asan-tests,ASAN_TEST_CMD)
+	$(call step,fuzz,FUZZ_CMD)
+	@awk '{ steps++; secs += $$3; if ($$5 != "-") tests += $$5; fuzzers += $$6; runs += $$7 } \
+	  END { printf "all %d steps passed in %dm %02ds: %d tests (with the sanitizers), %d fuzzers ran %d inputs; logs in $(LOGS)/\n", \
+	        steps, secs / 60, secs % 60, tests, fuzzers, runs }' $(LOGS)/steps.txt
 
 test-unit: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(UNIT_CMD)
 
 # The test programs again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS)
-	@targets=$$($(call list_targets,$(ASAN_BUILD)) | grep -E '^(test_.*|burger-stall|game_assets)$$' | tr '\n' ' '); \
-	echo "cmake --build $(ASAN_BUILD) --target $$targets"; \
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $$targets
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	@$(ASAN_BUILD_CMD)
+	$(ASAN_TEST_CMD)
 
 # Short fuzz runs of every loader of outside data (clang, libFuzzer).
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS)
-	@if $(call list_targets,$(FUZZ_BUILD)) | grep -q -x fuzz-run; then \
-	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-run; \
-	else \
-	  echo "No fuzz targets are built yet (no fuzz-run target)."; \
-	fi
+	@$(FUZZ_CMD)
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target bench-run

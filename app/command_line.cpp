@@ -36,6 +36,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       cl.headless = true;
+    } else if (a == "--verbose") {
+      cl.verbose = true;
     } else if (a == "--seed") {
       uint64_t seed = 0;
       if (!value(&v) || !ParseWhole<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max(), &seed))
@@ -96,6 +98,8 @@ std::string Usage() {
 Usage: burger-stall [options]
 
   --headless           no window and no sound: fixed frame steps, as fast as the CPU goes
+  --verbose            the debug log on standard error too (it always goes to the log
+                       file beside the store)
   --seed N             seed of the game's random numbers (a seed and the same taps replay a run)
   --store PATH         the save store file (default: store.sqlite in the user's data folder)
   --assets DIR         the game's assets (default: the assets folder beside the program, then ./assets)

@@ -9,6 +9,7 @@
 
 struct CommandLine {
   bool headless = false;
+  bool verbose = false;  // the debug log on standard error too
   std::optional<uint64_t> seed;
   std::optional<std::filesystem::path> store;
   std::optional<std::filesystem::path> assets;

@@ -19,14 +19,23 @@ int RunWindowed(Game& game, Renderer& renderer) {
       switch (e.kind) {
         case WindowEvent::Kind::Quit:
           return 0;
-        case WindowEvent::Kind::Tap:
-          game.Tap(e.canvas);
+        case WindowEvent::Kind::Press:
+          game.Press(e.canvas);
           break;
-        case WindowEvent::Kind::Resized:
-          if (e.w > 0 && e.h > 0) game.SetScreenSize(e.w, e.h);
+        case WindowEvent::Kind::Move:
+          game.Move(e.canvas);
+          break;
+        case WindowEvent::Kind::Release:
+          game.Release(e.canvas);
           break;
       }
     }
+    // The window's size is read every frame rather than from its events: a
+    // switch to full screen does not always report one.
+    int sw = 0, sh = 0;
+    renderer.ScreenSize(&sw, &sh);
+    if (sw > 0 && sh > 0 && (sw != app.ScreenWidth || sh != app.ScreenHeight))
+      game.SetScreenSize(sw, sh);
     auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not become one huge step.
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);

@@ -119,19 +119,35 @@ int main(int argc, char** argv) {
     options.screenWidth = cl.width;
     options.screenHeight = cl.height;
   } else {
-    renderer.OutputSize(&options.screenWidth, &options.screenHeight);
+    renderer.ScreenSize(&options.screenWidth, &options.screenHeight);
   }
 
   Game game(options);
+  // The debug log goes to a file beside the store, and to the terminal only when asked.
+  Log& log = game.Svc().log;
+  log.SetEcho(cl.verbose);
+  if (options.store && !log.OpenFile(LogFileFor(*options.store)))
+    std::cerr << "burger-stall: cannot write the log file " << LogFileFor(*options.store).string()
+              << "\n";
   std::string error;
-  if (!game.Load(&error)) {
+  const size_t linesBefore = log.Lines().size();
+  const bool loaded = game.Load(&error);
+  // What happened to the player's store file (moved aside, not kept) is theirs
+  // to know, log or not.
+  if (!cl.verbose)
+    for (size_t i = linesBefore; i < log.Lines().size(); ++i)
+      if (log.Lines()[i].rfind("store file ", 0) == 0)
+        std::cerr << "burger-stall: " << log.Lines()[i] << "\n";
+  if (!loaded) {
     std::cerr << "burger-stall: " << error << "\n";
     return 1;
   }
   game.SetRenderer(&renderer);
   if (!cl.headless) {
     game.Svc().app.SetUrlOpener(OpenUrlInSystemBrowser);
-    game.Svc().audio.OpenDevice();
+    if (!game.Svc().audio.OpenDevice())
+      std::cerr << "burger-stall: no sound device, playing without sound ("
+                << game.Svc().audio.DeviceError() << ")\n";
   }
 
   if (cl.script) {

@@ -21,15 +21,25 @@ Audio::~Audio() { CloseDevice(); }
 
 bool Audio::OpenDevice() {
   if (device_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (log_) log_->Write(std::string("audio: no audio device: ") + SDL_GetError());
-    return false;
+  deviceError_.clear();
+  // The sound libraries below SDL print their own complaints on standard error
+  // (a machine without sound lists every card it tried): they go to the log.
+  bool opened = false;
+  std::vector<std::string> said = CatchStderr([&] {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      deviceError_ = SDL_GetError();
+    } else if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
+      deviceError_ = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      opened = true;
+    }
+  });
+  if (log_) {
+    for (const std::string& line : said) log_->Write("audio: " + line);
+    if (!opened) log_->Write("audio: no audio device: " + deviceError_);
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkBytes) != 0) {
-    if (log_) log_->Write(std::string("audio: no audio device: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
+  if (!opened) return false;
   Mix_AllocateChannels(kChannels);
   chunks_.clear();  // clips looked up without a device hold no sound data
   device_ = true;

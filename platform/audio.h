@@ -17,8 +17,10 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Opens the device (SDL_mixer); false and silent when there is none.
+  // Opens the device (SDL_mixer); false when there is none, with the reason in
+  // DeviceError() and the log (what the sound libraries printed goes there too).
   bool OpenDevice();
+  const std::string& DeviceError() const { return deviceError_; }
   void CloseDevice();
   bool HasDevice() const { return device_; }
   void SetResources(Resources* r) { resources_ = r; }
@@ -42,6 +44,7 @@ class Audio {
  private:
   void* Chunk(const std::string& clip);
   bool device_ = false;
+  std::string deviceError_;
   float volume_ = 1.0f;
   Resources* resources_ = nullptr;
   Log* log_ = nullptr;

@@ -62,9 +62,16 @@ void Game::Frame(float dt) {
   // Components start before anything of the frame reaches them, taps included:
   // a control must never act on a component that has not done its start-up.
   scene_->StartComponents();
-  std::vector<Vec2> taps;
-  taps.swap(pendingTaps_);
-  for (Vec2 p : taps) DeliverTap(p);
+  std::vector<PointerEvent> events;
+  events.swap(pending_);
+  for (const PointerEvent& e : events) Deliver(e);
+  // A held control that went away or stopped taking taps (input switched off,
+  // hidden, made not interactable) loses the press: its release does nothing.
+  if (!pressed_.IsNull() && !PressedButton()) {
+    if (GameObject* o = scene_->Resolve(pressed_))
+      if (Button* b = o->Get<Button>()) b->Pressed = false;
+    pressed_ = {};
+  }
 
   scene_->UpdateComponents();
   s.seq.Tick(s.clock.Time, s.clock.Frame);
@@ -88,7 +95,14 @@ void Game::RunSeconds(double seconds) {
   while (services_->clock.Time + 1e-6 < end) Frame(FixedDelta());
 }
 
-void Game::Tap(Vec2 canvasPoint) { pendingTaps_.push_back(canvasPoint); }
+void Game::Press(Vec2 p) { pending_.push_back({PointerEvent::Kind::Press, p}); }
+void Game::Move(Vec2 p) { pending_.push_back({PointerEvent::Kind::Move, p}); }
+void Game::Release(Vec2 p) { pending_.push_back({PointerEvent::Kind::Release, p}); }
+
+void Game::Tap(Vec2 p) {
+  Press(p);
+  Release(p);
+}
 
 namespace {
 bool CatchesTaps(const GameObject& o) {
@@ -114,12 +128,41 @@ bool Game::InputEnabled() const {
   return !es || (es->Enabled() && es->Object().ActiveInHierarchy());
 }
 
-void Game::DeliverTap(Vec2 p) {
-  GameObject* hit = HitTest(p);
-  if (!hit) return;
-  // A button that is not interactable still swallows the tap.
-  Button* b = hit->Get<Button>();
-  if (b && b->Enabled() && b->Interactable) b->Click();
+Button* Game::PressedButton() const {
+  GameObject* o = pressed_.IsNull() ? nullptr : scene_->Resolve(pressed_);
+  Button* b = o ? o->Get<Button>() : nullptr;
+  if (!b || !b->Enabled() || !b->Interactable || !o->ActiveInHierarchy() || !InputEnabled())
+    return nullptr;
+  return b;
+}
+
+void Game::Deliver(const PointerEvent& e) {
+  using K = PointerEvent::Kind;
+  GameObject* hit = HitTest(e.at);
+  if (e.kind == K::Press) {
+    if (Button* was = PressedButton()) was->Pressed = false;  // a release that never came
+    // Only a control that takes taps right now is armed; anything else that
+    // catches taps (a blocker, a control that is not interactable) swallows it.
+    pressed_ = hit ? hit->Handle() : ObjectHandle{};
+    if (Button* b = PressedButton())
+      b->Pressed = true;
+    else
+      pressed_ = {};
+    return;
+  }
+  Button* b = PressedButton();
+  if (!b) {
+    if (e.kind == K::Release) pressed_ = {};
+    return;
+  }
+  const bool over = hit == &b->Object();
+  if (e.kind == K::Move) {
+    b->Pressed = over;
+    return;
+  }
+  b->Pressed = false;
+  pressed_ = {};
+  if (over) b->Click();
 }
 
 Vec2 Game::CanvasSize() const {

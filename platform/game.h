@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 
+class Button;
 class Renderer;
 
 struct GameOptions {
@@ -44,8 +45,15 @@ class Game {
   void RunSeconds(double seconds);
   float FixedDelta() const;
 
-  // Input in canvas units (origin at the canvas centre, y up). A tap goes to the
-  // topmost active object that catches taps, unless the event system is off.
+  // Input in canvas units (origin at the canvas centre, y up), delivered at the
+  // start of the next frame in the order given. The pointer goes down on the
+  // topmost active object that catches taps (unless the event system is off);
+  // a button there fires when the pointer comes up on it again, and looks
+  // pressed while the pointer is down over it. A tap is a press and a release
+  // at the same point.
+  void Press(Vec2 canvasPoint);
+  void Move(Vec2 canvasPoint);
+  void Release(Vec2 canvasPoint);
   void Tap(Vec2 canvasPoint);
   // What a tap at this point would hit (nullptr: nothing, or input is off).
   GameObject* HitTest(Vec2 canvasPoint) const;
@@ -68,6 +76,13 @@ class Game {
   std::unique_ptr<Services> services_;
   std::unique_ptr<Scene> scene_;
   Renderer* renderer_ = nullptr;
-  std::vector<Vec2> pendingTaps_;
-  void DeliverTap(Vec2 p);
+  struct PointerEvent {
+    enum class Kind { Press, Move, Release } kind;
+    Vec2 at;
+  };
+  std::vector<PointerEvent> pending_;
+  ObjectHandle pressed_;  // what the pointer went down on, while it is down
+  void Deliver(const PointerEvent& e);
+  // The button the pointer went down on, when it still takes taps.
+  Button* PressedButton() const;
 };

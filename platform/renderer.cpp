@@ -1,8 +1,5 @@
 #include "platform/renderer.h"
 
-#include <cstdlib>
-#include <fstream>
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -10,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -111,6 +110,32 @@ void SliceAxis(int dstLen, int artLen, int lo, int hi, std::vector<int>& out) {
 
 }  // namespace
 
+PixelRect LetterboxRect(int outW, int outH, int canvasW, int canvasH) {
+  if (outW <= 0 || outH <= 0 || canvasW <= 0 || canvasH <= 0) return {};
+  double k = std::min(static_cast<double>(outW) / canvasW, static_cast<double>(outH) / canvasH);
+  int w = std::clamp(static_cast<int>(std::lround(canvasW * k)), 1, outW);
+  int h = std::clamp(static_cast<int>(std::lround(canvasH * k)), 1, outH);
+  return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+Vec2 OutputToCanvas(float x, float y, const PixelRect& box, int canvasW, int canvasH) {
+  if (box.w <= 0 || box.h <= 0) return {0, 0};
+  float cx = (x - box.x) * canvasW / box.w - canvasW * 0.5f;
+  float cy = canvasH * 0.5f - (y - box.y) * canvasH / box.h;
+  return {cx, cy};
+}
+
+void WindowScreenSize(int outW, int outH, int* w, int* h) {
+  *w = outW;
+  *h = outH;
+  if (outW <= 0 || outH <= 0) return;
+  if (int64_t{outW} * 16 > int64_t{outH} * 9) {
+    *w = std::max(1, static_cast<int>(int64_t{outH} * 9 / 16));  // wider than 9:16
+  } else if (int64_t{outW} * 39 < int64_t{outH} * 18) {
+    *h = std::max(1, static_cast<int>(int64_t{outW} * 39 / 18));  // taller than 9:19.5
+  }
+}
+
 struct Renderer::Impl {
   RendererOptions opt;
   std::string error;
@@ -119,7 +144,6 @@ struct Renderer::Impl {
   SDL_Surface* headlessSurface = nullptr;
   SDL_Texture* canvas = nullptr;
   int canvasW = 0, canvasH = 0;
-  SDL_Rect letterbox{0, 0, 1, 1};
   bool videoStarted = false, imageStarted = false, vsync = false;
   bool everyFrame = false;
   uint64_t frame = 0;
@@ -619,13 +643,17 @@ struct Renderer::Impl {
     float rw = std::fabs(o.Rect.Size.x), rh = std::fabs(o.Rect.Size.y);
     float rx0 = -o.Rect.Pivot.x * rw, ry0 = -o.Rect.Pivot.y * rh;
     float rx1 = rx0 + rw, ry1 = ry0 + rh;
-    bool dimmed = button && !button->Interactable;
+    // A control is drawn dimmed while it takes no taps, darker while held.
+    const Color* tint = !button                ? nullptr
+                        : !button->Interactable ? &button->DisabledTint
+                        : button->Pressed       ? &button->PressedTint
+                                                : nullptr;
     if (image && image->Visible) {
       Graphic& g = graphics[n];
       g = Graphic{};
       g.x0 = rx0, g.y0 = ry0, g.x1 = rx1, g.y1 = ry1;
       g.col = image->Col;
-      if (dimmed) g.col = Multiply(g.col, button->DisabledTint);
+      if (tint) g.col = Multiply(g.col, *tint);
       bool draw = g.col.a > 0;
       if (draw && !image->Sprite.empty()) {
         Sprite& s = GetSprite(image->Sprite);
@@ -646,7 +674,7 @@ struct Renderer::Impl {
     }
     if (text && !text->Value.empty() && text->Col.a > 0) {
       Color col = text->Col;
-      if (dimmed && !image) col = Multiply(col, button->DisabledTint);
+      if (tint && !image) col = Multiply(col, *tint);
       if (Cached* c = TextTexture(*text, ToSdl(col))) {
         float w = static_cast<float>(c->w), h = static_cast<float>(c->h);
         float lx0 = text->Align == HAlign::Left    ? rx0
@@ -729,16 +757,35 @@ struct Renderer::Impl {
     SDL_SetRenderTarget(sdl, nullptr);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    if (ow > 0 && oh > 0 && canvasW > 0 && canvasH > 0) {
-      double k = std::min(static_cast<double>(ow) / canvasW, static_cast<double>(oh) / canvasH);
-      int w = std::max(1, static_cast<int>(std::lround(canvasW * k)));
-      int h = std::max(1, static_cast<int>(std::lround(canvasH * k)));
-      letterbox = {(ow - w) / 2, (oh - h) / 2, w, h};
+    PixelRect box = LetterboxRect(ow, oh, canvasW, canvasH);
+    if (box.w > 0 && box.h > 0) {
+      SDL_Rect dst{box.x, box.y, box.w, box.h};
       SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(sdl, canvas, nullptr, &letterbox);
+      // Shrunk, every canvas pixel must still count, or thin strokes of the
+      // text drop out; enlarged, the art pixels stay sharp.
+      SDL_SetTextureScaleMode(canvas, box.w < canvasW ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      SDL_RenderCopy(sdl, canvas, nullptr, &dst);
     }
     SDL_RenderPresent(sdl);
   }
+
+  // A pointer event at a position in window points.
+  void PushPointer(WindowEvent::Kind kind, float x, float y, const Renderer& self) {
+    WindowEvent ev{kind, self.WindowToCanvas(x, y)};
+    // Only the latest of several moves in a row matters.
+    if (kind == WindowEvent::Kind::Move && !events.empty() &&
+        events.back().kind == WindowEvent::Kind::Move)
+      events.back() = ev;
+    else
+      events.push_back(ev);
+  }
+
+  // The finger that presses, while it is down (a second finger is ignored).
+  bool fingerDown = false;
+  SDL_FingerID finger = 0;
+  // The window's place and size before it went full screen.
+  bool haveWindowed = false;
+  SDL_Rect windowed{0, 0, 0, 0};
 };
 
 Renderer::Renderer(RendererOptions options) : impl_(std::make_unique<Impl>()) {
@@ -846,40 +893,47 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
   Impl& I = *impl_;
   I.events.clear();
   if (I.opt.headless || !I.videoStarted) return I.events;
+  using K = WindowEvent::Kind;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        I.events.push_back({WindowEvent::Kind::Quit});
+        I.events.push_back({K::Quit, {0, 0}});
         break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          WindowEvent ev{WindowEvent::Kind::Resized};
-          OutputSize(&ev.w, &ev.h);
-          I.events.push_back(ev);
-        }
-        break;
+      // Touches also arrive as synthetic mouse events; they are taken as touches.
+      case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        // Touches also arrive as synthetic mouse events; they are taken as touches.
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          WindowEvent ev{WindowEvent::Kind::Tap};
-          ev.canvas =
-              WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-          I.events.push_back(ev);
-        }
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          I.PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? K::Press : K::Release,
+                        static_cast<float>(e.button.x), static_cast<float>(e.button.y), *this);
         break;
+      case SDL_MOUSEMOTION:
+        if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+          I.PushPointer(K::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                        *this);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
+        if (e.type == SDL_FINGERDOWN) {
+          if (I.fingerDown) break;
+          I.fingerDown = true;
+          I.finger = e.tfinger.fingerId;
+        } else if (!I.fingerDown || e.tfinger.fingerId != I.finger) {
+          break;
+        }
+        K kind = e.type == SDL_FINGERDOWN ? K::Press : e.type == SDL_FINGERUP ? K::Release : K::Move;
+        if (kind == K::Release) I.fingerDown = false;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(I.window, &ww, &wh);
-        WindowEvent ev{WindowEvent::Kind::Tap};
-        ev.canvas = WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
-        I.events.push_back(ev);
+        I.PushPointer(kind, e.tfinger.x * ww, e.tfinger.y * wh, *this);
         break;
       }
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11 ||
-            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
-             (e.key.keysym.mod & KMOD_ALT)))
+        if (e.key.repeat == 0 &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+              (e.key.keysym.mod & KMOD_ALT))))
           ToggleFullscreen();
         break;
       case SDL_RENDER_DEVICE_RESET:
@@ -895,11 +949,35 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
   return I.events;
 }
 
+bool Renderer::Fullscreen() const {
+  const Impl& I = *impl_;
+  return I.window && (SDL_GetWindowFlags(I.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void Renderer::ToggleFullscreen() {
   Impl& I = *impl_;
   if (!I.window) return;
-  bool full = (SDL_GetWindowFlags(I.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(I.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!Fullscreen()) {
+    SDL_GetWindowPosition(I.window, &I.windowed.x, &I.windowed.y);
+    SDL_GetWindowSize(I.window, &I.windowed.w, &I.windowed.h);
+    I.haveWindowed = true;
+    // The window is first made as large as its display: without a window
+    // manager nobody else resizes it, while SDL takes it as full size from
+    // here on, and the picture would be drawn for a window that is not there.
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(I.window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowPosition(I.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(I.window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(I.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(I.window, 0);
+    if (I.haveWindowed && I.windowed.w > 0 && I.windowed.h > 0) {
+      SDL_SetWindowSize(I.window, I.windowed.w, I.windowed.h);
+      SDL_SetWindowPosition(I.window, I.windowed.x, I.windowed.y);
+    }
+  }
 }
 
 void Renderer::OutputSize(int* w, int* h) const {
@@ -910,24 +988,26 @@ void Renderer::OutputSize(int* w, int* h) const {
   I.WindowPixels(w, h);
 }
 
+void Renderer::ScreenSize(int* w, int* h) const {
+  OutputSize(w, h);
+  if (!impl_->opt.headless) WindowScreenSize(*w, *h, w, h);
+}
+
 Vec2 Renderer::WindowToCanvas(float x, float y) const {
   const Impl& I = *impl_;
+  if (I.opt.headless || !I.window)
+    return OutputToCanvas(x, y, {0, 0, I.canvasW, I.canvasH}, I.canvasW, I.canvasH);
+  // Window points to drawable pixels (they differ on high-density screens).
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(I.window, &ww, &wh);
+  I.WindowPixels(&ow, &oh);
   float px = x, py = y;
-  if (I.window && I.sdl) {
-    // Window points to drawable pixels (they differ on high-density screens).
-    int ww = 0, wh = 0, ow = 0, oh = 0;
-    SDL_GetWindowSize(I.window, &ww, &wh);
-    I.WindowPixels(&ow, &oh);
-    if (ww > 0 && wh > 0) {
-      px = x * ow / ww;
-      py = y * oh / wh;
-    }
+  if (ww > 0 && wh > 0) {
+    px = x * ow / ww;
+    py = y * oh / wh;
   }
-  SDL_Rect lb = I.opt.headless ? SDL_Rect{0, 0, I.canvasW, I.canvasH} : I.letterbox;
-  if (lb.w <= 0 || lb.h <= 0) return {0, 0};
-  float cx = (px - lb.x) * I.canvasW / lb.w - I.canvasW * 0.5f;
-  float cy = I.canvasH * 0.5f - (py - lb.y) * I.canvasH / lb.h;
-  return {cx, cy};
+  return OutputToCanvas(px, py, LetterboxRect(ow, oh, I.canvasW, I.canvasH), I.canvasW,
+                        I.canvasH);
 }
 
 bool Renderer::VsyncOn() const { return impl_->vsync; }

@@ -24,13 +24,31 @@ struct RendererOptions {
   bool vsync = true;
 };
 
-// What the window reports, in the game's terms.
+// What the window reports, in the game's terms: the pointer (the left mouse
+// button or the first finger) going down, moving while down and coming up.
 struct WindowEvent {
-  enum class Kind { Quit, Tap, Resized };
+  enum class Kind { Quit, Press, Move, Release };
   Kind kind = Kind::Quit;
-  Vec2 canvas;       // Tap: canvas units (origin at the centre, y up)
-  int w = 0, h = 0;  // Resized: drawable size in pixels
+  Vec2 canvas;  // canvas units (origin at the centre, y up)
 };
+
+// A rectangle of output pixels (origin at the top left, y down).
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where a canvas of canvasW x canvasH units sits in an output of outW x outH
+// pixels: as large as it fits with its proportions kept, centred, black bars
+// on the two other sides. Empty when either size is.
+PixelRect LetterboxRect(int outW, int outH, int canvasW, int canvasH);
+// An output pixel position to canvas units through that rectangle; points on
+// the bars land outside the canvas.
+Vec2 OutputToCanvas(float x, float y, const PixelRect& box, int canvasW, int canvasH);
+// The screen a window of outW x outH pixels gives the game: the whole window
+// while it is a portrait shape the game is laid out for (9:16 to 9:19.5),
+// else the largest such shape inside it, so the rest becomes bars.
+void WindowScreenSize(int outW, int outH, int* w, int* h);
 
 class Renderer {
  public:
@@ -58,9 +76,14 @@ class Renderer {
 
   // Window (no-ops headless). Events are gathered into a list reused each call.
   const std::vector<WindowEvent>& PollEvents();
+  // Full screen on the window's display and back to the window as it was.
   void ToggleFullscreen();
+  bool Fullscreen() const;
   // Drawable size of the window in pixels (headless: the canvas size).
   void OutputSize(int* w, int* h) const;
+  // The screen the window gives the game (WindowScreenSize of the drawable
+  // size); headless: the canvas size.
+  void ScreenSize(int* w, int* h) const;
   // A point in window coordinates to canvas units, through the letterbox.
   Vec2 WindowToCanvas(float x, float y) const;
   // True when presenting waits for the display's refresh.

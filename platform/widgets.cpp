@@ -35,6 +35,7 @@ void Text::Reflect(Reflector& r) {
 void Button::Reflect(Reflector& r) {
   r.Field("Interactable", Interactable);
   r.Field("DisabledTint", DisabledTint);
+  r.Field("PressedTint", PressedTint);
   // The targets are references like any other, so a cloned template's button
   // calls the clone's own components rather than the template's.
   for (Action& a : OnClick) r.Ref("OnClick", a.target);

@@ -40,13 +40,18 @@ class Text : public ComponentT<Text> {
   void Reflect(Reflector& r) override;
 };
 
-// A tappable control. Not interactable: drawn dimmed, taps do nothing.
+// A tappable control: it fires when the pointer goes down and comes up on it.
+// Held down under the pointer: drawn in PressedTint. Not interactable: drawn
+// dimmed, taps do nothing.
 class Button : public ComponentT<Button> {
  public:
   static constexpr const char* kTypeName = "Button";
   bool Interactable = true;
   std::vector<Action> OnClick;
   Color DisabledTint = {0.55f, 0.55f, 0.55f, 1.f};
+  Color PressedTint = {0.75f, 0.75f, 0.75f, 1.f};
+  // Held down under the pointer right now (the game's input sets it).
+  bool Pressed = false;
   // Runs the click actions (the event system calls this for a tap).
   void Click();
   void Reflect(Reflector& r) override;

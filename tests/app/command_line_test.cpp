@@ -33,6 +33,10 @@ TEST(CommandLineTest, DefaultsWhenNothingIsGiven) {
   EXPECT_FALSE(r.cl.store);
   EXPECT_EQ(r.cl.width, 720);
   EXPECT_EQ(r.cl.height, 1280);
+  // The debug log reaches the terminal only when asked.
+  EXPECT_FALSE(r.cl.verbose);
+  EXPECT_TRUE(Parse({"--verbose", "--headless"}).cl.verbose);
+  EXPECT_NE(Usage().find("--verbose"), std::string::npos);
 }
 
 TEST(CommandLineTest, AutoplayTakesAnOptionalNumberOfRuns) {

@@ -1,8 +1,10 @@
 // Taps: delivered on the next frame to the topmost object that catches taps,
-// blocked by images that catch taps and by a switched-off event system; the
-// canvas scaler's fit; the grid layout of children.
+// blocked by images that catch taps and by a switched-off event system; a
+// control fires only when pressed and released on it; the canvas scaler's fit
+// and the window's letterbox; the grid layout of children.
 #include <gtest/gtest.h>
 
+#include "platform/renderer.h"
 #include "platform/widgets.h"
 #include "scene_fixture.h"
 
@@ -99,6 +101,93 @@ TEST_F(Taps, WithNoEventSystemTapsGoThrough) {
   EXPECT_EQ(TapAt({200, 0}), Calls{"Say right"});
 }
 
+// A press and a release, each in its own frame (as from a window).
+struct Gesture {
+  Vec2 press;
+  std::vector<Vec2> moves;
+  Vec2 release;
+  std::vector<std::string> calls;
+};
+
+TEST_F(Taps, AControlFiresOnlyWhenPressedAndReleasedOnIt) {
+  const Gesture cases[] = {
+      {{200, 0}, {}, {210, 10}, {"Say right"}},            // within the control
+      {{0, 300}, {}, {200, 0}, {}},                        // pressed on the back, released on Right
+      {{200, 0}, {}, {-280, 0}, {}},                       // pressed on Right, released on Left
+      {{200, 0}, {}, {1000, 0}, {}},                       // released off the canvas
+      {{200, 0}, {{0, 300}, {200, 0}}, {200, 0}, {"Say right"}},  // out and back in while held
+      {{205, 5}, {}, {200, 0}, {"Say right"}},             // through its picture child
+  };
+  for (const Gesture& g : cases) {
+    ctl->Calls.clear();
+    game.Press(g.press);
+    game.RunFrames(1);
+    for (Vec2 m : g.moves) {
+      game.Move(m);
+      game.RunFrames(1);
+    }
+    EXPECT_TRUE(ctl->Calls.empty()) << "fired on the press at " << g.press.x << "," << g.press.y;
+    game.Release(g.release);
+    game.RunFrames(1);
+    EXPECT_EQ(ctl->Calls, g.calls) << "pressed at " << g.press.x << "," << g.press.y
+                                   << ", released at " << g.release.x << "," << g.release.y;
+  }
+}
+
+TEST_F(Taps, AHeldControlLooksPressedWhileThePointerIsOnIt) {
+  auto* right = Obj("Right").Get<Button>();
+  game.Press({200, 0});
+  game.RunFrames(1);
+  EXPECT_TRUE(right->Pressed);
+  game.Move({0, 300});
+  game.RunFrames(1);
+  EXPECT_FALSE(right->Pressed);
+  game.Move({190, 0});
+  game.RunFrames(1);
+  EXPECT_TRUE(right->Pressed);
+  game.Release({190, 0});
+  game.RunFrames(1);
+  EXPECT_FALSE(right->Pressed);
+  EXPECT_EQ(ctl->Calls, Calls{"Say right"});
+
+  // One that takes no taps does not look pressed, nor fire when it comes back.
+  right->Interactable = false;
+  game.Press({200, 0});
+  game.RunFrames(1);
+  EXPECT_FALSE(right->Pressed);
+  game.Release({200, 0});
+  right->Interactable = true;
+  ctl->Calls.clear();
+  game.RunFrames(1);
+  EXPECT_FALSE(right->Pressed);
+  EXPECT_EQ(ctl->Calls, Calls{});
+}
+
+TEST_F(Taps, InputSwitchedOffWhileHeldCancelsThePress) {
+  auto* right = Obj("Right").Get<Button>();
+  game.Press({200, 0});
+  game.RunFrames(1);
+  ASSERT_TRUE(right->Pressed);
+  Obj("EventSystem").Get<EventSystem>()->SetEnabled(false);
+  game.RunFrames(1);
+  EXPECT_FALSE(right->Pressed);
+  // Back on before the release: the press was lost all the same.
+  Obj("EventSystem").Get<EventSystem>()->SetEnabled(true);
+  game.Release({200, 0});
+  game.RunFrames(1);
+  EXPECT_EQ(ctl->Calls, Calls{});
+  // A blocker raised over it while held also stops the click.
+  game.Press({200, 0});
+  game.RunFrames(1);
+  Obj("Blocker").SetActive(true);
+  game.Release({200, 0});
+  game.RunFrames(1);
+  EXPECT_EQ(ctl->Calls, Calls{});
+  // A new press starts afresh after the old one was lost.
+  Obj("Blocker").SetActive(false);
+  EXPECT_EQ(TapAt({-280, 0}), Calls{"Say left"});
+}
+
 TEST_F(Taps, HitTestFollowsParentScale) {
   Obj("Back").Rect.LocalScale = {0.5f, 0.5f, 1};
   // Right sits at 100 now, 100 x 50 units.
@@ -130,6 +219,48 @@ TEST_F(CanvasFit, ScalerSizes) {
     Vec2 got = game.CanvasSize();
     EXPECT_NEAR(got.x, c.canvas.x, 0.01) << c.w << "x" << c.h << " match " << c.match;
     EXPECT_NEAR(got.y, c.canvas.y, 0.01) << c.w << "x" << c.h << " match " << c.match;
+  }
+}
+
+TEST_F(CanvasFit, EveryWindowShowsTheWholeCanvasWithBarsAndTapsMapToIt) {
+  MustLoad(R"J({ "objects": [ { "name": "Canvas", "canvasScaler": { "match": 0 } } ] })J");
+  struct Case {
+    int w, h;
+    PixelRect box;  // where the canvas sits in the window
+  };
+  const Case cases[] = {
+      {450, 800, {0, 0, 450, 800}},        // the game's own shape: no bars
+      {1080, 2340, {0, 0, 1080, 2340}},    // the tallest phone shape: no bars
+      {1280, 720, {437, 0, 405, 720}},     // landscape: bars left and right
+      {1920, 1080, {656, 0, 607, 1080}},   // a full screen
+      {700, 700, {153, 0, 393, 700}},      // square
+      {300, 700, {0, 25, 300, 650}},       // taller than any phone: bars above and below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    int sw = 0, sh = 0;
+    WindowScreenSize(c.w, c.h, &sw, &sh);
+    game.SetScreenSize(sw, sh);
+    Vec2 canvas = game.CanvasSize();
+    // Nothing of the 720 x 1280 the screens are made for is cut off.
+    EXPECT_NEAR(canvas.x, 720, 0.01);
+    EXPECT_GE(canvas.y, 1280 - 0.01);
+    const int cw = static_cast<int>(std::lround(canvas.x)), ch = static_cast<int>(std::lround(canvas.y));
+    PixelRect box = LetterboxRect(c.w, c.h, cw, ch);
+    EXPECT_EQ(box, c.box) << box.x << "," << box.y << " " << box.w << "x" << box.h;
+    // The corners of the picture are the corners of the canvas; the bars are off it.
+    Vec2 tl = OutputToCanvas(box.x, box.y, box, cw, ch);
+    Vec2 br = OutputToCanvas(box.x + box.w, box.y + box.h, box, cw, ch);
+    EXPECT_NEAR(tl.x, -cw / 2.f, 0.01);
+    EXPECT_NEAR(tl.y, ch / 2.f, 0.01);
+    EXPECT_NEAR(br.x, cw / 2.f, 0.01);
+    EXPECT_NEAR(br.y, -ch / 2.f, 0.01);
+    if (box.x > 0) {
+      EXPECT_LT(OutputToCanvas(box.x - 1, c.h / 2.f, box, cw, ch).x, -cw / 2.f);
+    }
+    if (box.y > 0) {
+      EXPECT_GT(OutputToCanvas(c.w / 2.f, box.y - 1, box, cw, ch).y, ch / 2.f);
+    }
   }
 }
 

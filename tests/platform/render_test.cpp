@@ -289,15 +289,20 @@ TEST_F(RenderTest, ScaleAndPivotPlaceTheRect) {
   EXPECT_EQ(Px(30, 50), 0x000000u);
 }
 
-TEST_F(RenderTest, DisabledButtonIsTinted) {
+TEST_F(RenderTest, DisabledAndHeldButtonsAreTinted) {
   auto& o = Make("Button", {0, 0}, {20, 20});
   Fill(o, Color::White());
   auto& b = o.Add<Button>();
   b.Interactable = false;
   b.DisabledTint = Color::Rgb255(128, 64, 32);
+  b.PressedTint = Color::Rgb255(64, 128, 192);
+  b.Pressed = true;  // a control that takes no taps never looks pressed
   Draw();
   EXPECT_EQ(Px(50, 30), 0x804020u);
   b.Interactable = true;
+  Draw();
+  EXPECT_EQ(Px(50, 30), 0x4080C0u);
+  b.Pressed = false;
   Draw();
   EXPECT_EQ(Px(50, 30), 0xFFFFFFu);
 }
