@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/color_getter.h"
 #include "data/csv_grid.h"
 #include "data/stat_game.h"
 #include "design/stat_customer.h"
@@ -64,6 +65,15 @@ void StatPlayer::Start() {
   TotalCountPlay = st.GetInt(TotalCountPlayKey);
   for (int s = 0; s < 5; ++s)
     for (int c = 0; c < 9; ++c) Slots[s][c] = st.GetInt(SlotKeys[s][c]);
+  if (ExistSave == 1) {
+    // A run whose stored values no game could have written (a day of -5, karma
+    // NaN, a level of 9999) is not offered for resume; the store is left as it is.
+    std::string fault;
+    if (!SavedRunPlayable(&fault)) {
+      ExistSave = 0;
+      Svc().log.Write("saved run not offered for resume: " + fault);
+    }
+  }
   FlagStoryOP = st.GetInt(FSOPKey);
   FlagTutorialFirstFeed = st.GetInt(FT1FeedKey);
   FlagTutorialSecondFeed = st.GetInt(FT2FeedKey);
@@ -148,6 +158,80 @@ void StatPlayer::Save() {
   for (int i = 0; i < 2; ++i)
     for (int p = 0; p < 5; ++p) st.SetString(MarketItemKeys[i][p], (*market[i])[p]);
   batch.Commit();
+}
+
+bool StatPlayer::SavedRunPlayable(std::string* fault) const {
+  Store& st = Svc().store;
+  const ::StatGame* run = Run();
+  const int maxDays = run ? run->MaxDays : 30;
+  std::string why;
+  auto whole = [&](const std::string& key, long long lo, long long hi) {
+    if (!why.empty()) return;
+    long long v = st.GetInt(key);
+    if (v < lo || v > hi)
+      why = "\"" + key + "\" is " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." +
+            std::to_string(hi);
+  };
+  constexpr long long kMoney = 2000000000, kCount = 1000000;
+  const int lv = st.GetInt(SaveLvKey);
+  whole(SaveLvKey, 1, 15);
+  whole(SaveDaysKey, 1, maxDays);
+  // Experience is a percentage of the level's need below the last level, and
+  // grows on at the last one.
+  whole(SaveExpKey, 0, lv < 15 ? 99 : kMoney);
+  whole(SaveGKey, 0, kMoney);
+  whole(SaveGetGKey, 0, kMoney);
+  whole(SaveKillKey, 0, kCount);
+  whole(SaveCustomerKey, 0, kCount);
+  whole(SaveCustomerVictoryKey, 0, kCount);
+  whole(ModifyGKey, -100, 1000);
+  whole(ModifySusKey, -100, 1000);
+  for (const std::string* k : {&PoliceCost1Key, &PoliceCost2Key, &MarketItem1CostKey, &MarketItem2CostKey})
+    whole(*k, 0, kMoney);
+  for (const std::string* k : {&PoliceReturn1Key, &PoliceReturn2Key, &HomeReturn1Key, &HomeReturn2Key})
+    whole(*k, 0, 100);
+  for (const std::string* k : {&ChurchReturn1Key, &ChurchReturn2Key}) whole(*k, -100, 1000);
+  if (why.empty()) {
+    float sus = st.GetFloat(SaveSusKey);
+    if (!(sus >= 0.f && sus < 100.f))  // NaN fails too
+      why = "\"" + SaveSusKey + "\" is " + numeric::FloatText(sus) + ", outside 0..100";
+  }
+  // The hand: four slots, each empty ("None") or an ingredient whose power and
+  // karma are numbers.
+  for (int i = 0; i < 4 && why.empty(); ++i) {
+    const std::string name = st.GetString(ItemKeys[i][0]);
+    if (name.empty()) {
+      why = "\"" + ItemKeys[i][0] + "\" is empty";
+      break;
+    }
+    if (name == "None") continue;  // an empty slot
+    for (int p : {2, 4}) {
+      bool ok = false;
+      float v = numeric::ParseFloat(st.GetString(ItemKeys[i][p]), &ok);
+      if (!ok || !(v >= 0.f && v <= 1000000.f)) {
+        why = "\"" + ItemKeys[i][p] + "\" is \"" + st.GetString(ItemKeys[i][p]) + "\", not a number in range";
+        break;
+      }
+    }
+  }
+  // The customers of the saved day: none, or ids of the customer table.
+  for (int n = 0; n < 20 && why.empty(); ++n) {
+    int id = st.GetInt(CIDKey[n]);
+    if (id == 0) continue;
+    bool known = false;
+    if (run) {
+      const CsvGrid& t = run->CustomerAllData;
+      int idCol = 0;
+      for (int c = 0; c < t.Cols(); ++c)
+        if (t.At(0, c) == "Id") idCol = c;
+      for (int r = 1; r < t.Rows() && !known; ++r) known = numeric::ParseInt(t.At(r, idCol)) == id;
+    }
+    if (!known || !ColorGetter::IsColor(st.GetString(CColorKey[n])))
+      why = "\"" + CIDKey[n] + "\" is customer " + std::to_string(id) + " with colour \"" +
+            st.GetString(CColorKey[n]) + "\", not one of the table";
+  }
+  if (fault) *fault = why;
+  return why.empty();
 }
 
 void StatPlayer::Load() {

@@ -75,6 +75,9 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
   // ---- Operations ----
   void Start() override;
   void Save();
+  // Whether the stored run could be played as it is: every value read back in
+  // its range. Otherwise the key and value at fault, for the log.
+  bool SavedRunPlayable(std::string* fault) const;
   void Load();
   void SaveDelete();
   void SaveFlag();

@@ -2,7 +2,10 @@
 // buttons, on a store file that outlives the game.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <utility>
 
 #include "run/run_play.h"
@@ -195,4 +198,51 @@ TEST_F(SaveResume, ARunSavedOnTheLastDayResumesIntoThatDay) {
   G().RoundEnd();
   EXPECT_TRUE(Visible("StoryAll"));
   EXPECT_EQ(St().StatDays, St().MaxDays);
+}
+
+// A stored run with a value no game writes is not offered for resume, one log
+// line names the key, and the rest of the store (the high scores, the flags,
+// the saved values themselves) is kept as it was.
+TEST_F(SaveResume, AStoredRunWithAnImpossibleValueIsNotOfferedAndTheStoreIsKept) {
+  struct Case {
+    const char* key;
+    double value;
+    bool isFloat;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{"SaveDaysKey", -5, false}, Case{"SaveDaysKey", 9999, false},
+                        Case{" SaveLvKey", 0, false}, Case{" SaveLvKey", 9999, false},
+                        Case{"SaveSusKey", inf, true}, Case{"SaveSusKey", std::nan(""), true},
+                        Case{"SaveSusKey", 100, true}, Case{"SaveCustomerKey", 2147483647, false},
+                        Case{" ModifySusKey", 2147483647, false}, Case{"SaveGKey", -1, false},
+                        Case{"CID1Key", 4, false}}) {
+    SCOPED_TRACE(c.key);
+    game.reset();
+    RemoveStore();
+    StartOnStore(file);
+    SeenTutorials();
+    StartRun();
+    SaveAndQuit();
+    Store& store = game->Svc().store;
+    store.SetInt("MaxG1", 4321);
+    if (c.isFloat) store.SetFloat(c.key, static_cast<float>(c.value));
+    else store.SetInt(c.key, static_cast<int32_t>(c.value));
+
+    StartOnStore(file);
+    EXPECT_EQ(P().ExistSave, 0);
+    const auto& lines = game->Svc().log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) {
+                              return l.find("saved run not offered for resume: \"" + std::string(c.key) + "\"") !=
+                                     std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(game->Svc().store.GetInt("ExistSave"), 1) << "the stored run is left as it is";
+    EXPECT_EQ(game->Svc().store.GetInt("MaxG1"), 4321);
+    EXPECT_EQ(P().FlagTutorialFirstFeed, 1);
+    TapName("ButtonStart");
+    EXPECT_FALSE(Visible("PopupLoad"));
+    EXPECT_TRUE(Visible("Game")) << "a new run starts";
+  }
 }
