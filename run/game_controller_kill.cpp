@@ -104,6 +104,14 @@ Co GameController::KillSaveSusOrNot() {
     const std::string name1 = a ? a->HumanName : "", name2 = b ? b->HumanName : "";
     co_await Wait(till5);
     KillSaveSus(name1, name2, static_cast<float>(save1), static_cast<float>(save2));
+    // The karma count-down lays its own blocker over the pop-up: the OK is
+    // offered once the meter has settled, so the first tap on it counts.
+    SetInteractable(SaveSusOKButton, false);
+    if (auto* hud = Hud(*this)) {
+      const ObjectHandle counter = hud->Object().Handle();
+      co_await Until([this, counter] { return !Svc().seq.IsRunning(counter, "SusUpCoroutine"); });
+    }
+    SetInteractable(SaveSusOKButton, true);
   } else {
     AfterCustomerKill(0);
   }
