@@ -122,6 +122,7 @@ void GameController::Reflect(Reflector& r) {
   r.Ref("PopupGetText", PopupGetText);
   r.Field("BadEndFlag", BadEndFlag);
   r.Ref("PopupLvUpText", PopupLvUpText);
+  r.Ref("PopupLvUpLevel", PopupLvUpLevel);
   r.Ref("PopupLvUpSusText", PopupLvUpSusText);
   r.Ref("LvUpOKButton", LvUpOKButton);
   r.Ref("PopupGameOverText", PopupGameOverText);
