@@ -157,6 +157,11 @@ Co GameController::AfterCustomerKillCoroutine(int mode) {
 
   StartSequence(XYChangeCoroutine(SelectItem1, 335, 150, T6 * 0.5f));
   StartSequence(XYChangeCoroutine(SelectItem2, 335, 150, T6 * 0.5f));
+  // The slot's own labels would hang out of the shrinking frame; the six-slot
+  // panel that slides over it shows the same ingredients with theirs.
+  for (ObjRef* label : {&SelectItemName1, &SelectItemPower1, &SelectItemSus1, &SelectItemName2,
+                        &SelectItemPower2, &SelectItemSus2})
+    StartSequence(TextFadeOutCoroutine(*label, T6 * 0.05f));
   auto& tw = Svc().tweens;
   tw.MoveY(SelectItemImage1->Handle(), 19, T6, Ease::Linear, Space::Local);
   tw.MoveY(SelectItemImage2->Handle(), 19, T6, Ease::Linear, Space::Local);

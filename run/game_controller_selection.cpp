@@ -126,6 +126,9 @@ void GameController::SelectStart() {
     SetText(s.power, "");
     SetText(s.sus, "");
     if (auto* t = s.sus.As<Text>()) t->Col = SusGreen;
+    // Faded out by the last hand-over.
+    for (const ObjRef* r : {&s.name, &s.power})
+      if (auto* t = r->As<Text>()) t->Col = Color::White();
     if (auto* item = s.image.As<StatItem>()) {
       item->Name = "";
       item->Image = "";

@@ -133,7 +133,7 @@ class Frames : public RunPlay, public ::testing::WithParamInterface<Shape> {
     S().Visit([&](GameObject& o) {
       if (!Shown(o)) return;
       Drawn d{&o, BoxOf(o.WorldRect()), FrameOf(o), false, false, false, false, false};
-      if (const Text* t = o.Get<Text>(); t && t->Enabled() && !Blank(t->Value)) {
+      if (const Text* t = o.Get<Text>(); t && t->Enabled() && t->Col.a > 0 && !Blank(t->Value)) {
         d.text = true;
         d.box = TextBox(o, *t);
       }
@@ -214,7 +214,17 @@ TEST_P(Frames, TheWorkingDayKeepsEveryTextInsideItsFrame) {
   problems += Check("hand panel");
   TapName("HandClose");
   TapName("SelectButtonOK");
-  ASSERT_TRUE(WaitFor([&] { return Label("MessageText") == "どれ を すてますか？"; }, 6));
+  // While the pick slots shrink into the six-slot panel, their labels stay in
+  // them or have faded out.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string now = Check("hand-over");
+    for (size_t at = now.find("leaves the inside of SelectItem"); at != std::string::npos;
+         at = now.find("leaves the inside of SelectItem", at + 1)) {
+      ADD_FAILURE() << now.substr(now.rfind('\n', at) + 1, now.find('\n', at) - now.rfind('\n', at));
+      return true;
+    }
+    return Label("MessageText") == "どれ を すてますか？";
+  }, 6));
   St().Item5 = Long(1);
   Hud().DrawItem6();
   problems += Check("six slots");
