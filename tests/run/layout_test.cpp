@@ -281,6 +281,8 @@ TEST_P(Frames, TheResumeQuestionHidesTheStatusBehindIt) {
   StartRun();
   ASSERT_TRUE(WaitFor([&] { return Interactable("ButtonSave") && Visible("ButtonSave"); }, 10));
   TapName("ButtonSave");
+  ASSERT_TRUE(Visible("PopupSave"));
+  EXPECT_EQ(Check("save question"), "");
   TapName("PopupSaveOK");
   Start(7, GetParam().w, GetParam().h, file);
   TapName("ButtonStart");
