@@ -12,6 +12,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
   services_ = std::make_unique<Services>();
   Services& s = *services_;
   s.headless = options_.headless;
+  s.debug = options_.debug;
   s.random.Seed(options_.seed);
   s.app.ScreenWidth = options_.screenWidth;
   s.app.ScreenHeight = options_.screenHeight;
@@ -65,8 +66,11 @@ void Game::Frame(float dt) {
   std::vector<Vec2> taps;
   taps.swap(pendingTaps_);
   for (Vec2 p : taps) DeliverTap(p);
+  s.scroll.events.swap(pendingScrolls_);
+  pendingScrolls_.clear();
 
   scene_->UpdateComponents();
+  s.scroll.events.clear();
   s.seq.Tick(s.clock.Time, s.clock.Frame);
   s.tweens.Tick(dt);
   s.physics.Step(dt);
@@ -88,7 +92,17 @@ void Game::RunSeconds(double seconds) {
   while (services_->clock.Time + 1e-6 < end) Frame(FixedDelta());
 }
 
-void Game::Tap(Vec2 canvasPoint) { pendingTaps_.push_back(canvasPoint); }
+void Game::Tap(Vec2 canvasPoint) {
+  if (swallowTap_) {
+    swallowTap_ = false;
+    return;
+  }
+  pendingTaps_.push_back(canvasPoint);
+}
+
+void Game::Scroll(Vec2 canvasPoint, float drag, float wheel) {
+  pendingScrolls_.push_back({canvasPoint, drag, wheel});
+}
 
 namespace {
 bool CatchesTaps(const GameObject& o) {

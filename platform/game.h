@@ -21,6 +21,7 @@ struct GameOptions {
   uint64_t seed = 1;
   bool headless = true;
   int screenWidth = 720, screenHeight = 1280;  // pixels, as a device would report
+  bool debug = false;                          // the debug panel is offered
   // Registers the game's component types and actions (the engine knows none).
   std::function<void(ComponentRegistry&)> registerComponents;
 };
@@ -47,6 +48,12 @@ class Game {
   // Input in canvas units (origin at the canvas centre, y up). A tap goes to the
   // topmost active object that catches taps, unless the event system is off.
   void Tap(Vec2 canvasPoint);
+  // A drag (the pointer moved up by `drag` units) or a wheel turn (`wheel`
+  // notches, positive away from the player) at a canvas point, for the scroll
+  // views under it; delivered with the next frame.
+  void Scroll(Vec2 canvasPoint, float drag, float wheel = 0);
+  // The press that ends a drag is no tap: the next tap is dropped.
+  void SwallowNextTap() { swallowTap_ = true; }
   // What a tap at this point would hit (nullptr: nothing, or input is off).
   GameObject* HitTest(Vec2 canvasPoint) const;
   bool InputEnabled() const;
@@ -69,5 +76,7 @@ class Game {
   std::unique_ptr<Scene> scene_;
   Renderer* renderer_ = nullptr;
   std::vector<Vec2> pendingTaps_;
+  std::vector<ScrollInput::Event> pendingScrolls_;
+  bool swallowTap_ = false;
   void DeliverTap(Vec2 p);
 };
