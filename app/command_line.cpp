@@ -113,6 +113,7 @@ Usage: burger-stall [options]
 
 Script commands:
   tap NAME | tap #TAG          tap the object's centre (then one frame runs)
+  drag NAME UNITS              drag over the object's centre, UNITS up (negative: down), then one frame
   wait SECONDS                 run the game for that long
   frames N                     run N frames
   until NAME visible|hidden|interactable [TIMEOUT]
