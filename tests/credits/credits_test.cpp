@@ -204,17 +204,8 @@ TEST_F(SettingScreen, ConfirmedResetsEraseOnlyWhatTheySaid) {
 class DebugPanel : public RunFixture {
  protected:
   void StartDebug(bool debug) {
-    game.reset();
-    GameOptions o;
-    o.assets = BURGER_ASSET_OUT;
-    o.seed = 7;
-    o.debug = debug;
-    o.registerComponents = RegisterGameComponents;
-    game = std::make_unique<Game>(o);
-    game->Svc().log.SetEcho(false);
-    std::string error;
-    ASSERT_TRUE(game->Load(&error)) << error;
-    game->RunFrames(2);
+    debugPanel = debug;
+    Start();
   }
 };
 
