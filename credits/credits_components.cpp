@@ -10,6 +10,8 @@ void RegisterCreditsComponents(ComponentRegistry& reg) {
   reg.Action<L>("Gosetting", &L::Gosetting);
   reg.Action<L>("OpenLicense", &L::OpenLicense);
   reg.Action<L>("CloseLicense", &L::CloseLicense);
+  reg.Action<L>("OpenLicenseText", &L::OpenLicenseText);
+  reg.Action<L>("CloseLicenseText", &L::CloseLicenseText);
   reg.Action<L>("LinkDraw", &L::LinkDraw);
   reg.Action<L>("OpenJF20", &L::OpenJF20);
   reg.Action<L>("OpenJF68", &L::OpenJF68);

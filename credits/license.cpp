@@ -55,10 +55,15 @@ void License::Gosetting() {
 
 void License::OpenLicense() {
   LinkDraw();
+  Show(LicenseText, false);
   Show(LicenseAll, true);
 }
 
 void License::CloseLicense() { Show(LicenseAll, false); }
+
+void License::OpenLicenseText() { Show(LicenseText, true); }
+
+void License::CloseLicenseText() { Show(LicenseText, false); }
 
 void License::LinkDraw() {
   ObjRef* links[] = {&LinkJF20, &LinkJF68, &LinkPixel, &LinkZembly, &LinkKoka, &LinkLetterSpacing, &LinkCSV};
@@ -96,6 +101,7 @@ void License::Reflect(Reflector& r) {
   r.Ref("Library", Library);
   r.Ref("Setting", Setting);
   r.Ref("LicenseAll", LicenseAll);
+  r.OptionalRef("LicenseText", LicenseText);
   r.Ref("LinkJF20", LinkJF20);
   r.Ref("LinkJF68", LinkJF68);
   r.Ref("LinkPixel", LinkPixel);

@@ -16,6 +16,7 @@ class License : public ComponentT<License> {
 
   ObjRef Menu, Game, HighScore, Library, Setting;
   ObjRef LicenseAll;
+  ObjRef LicenseText;  // the full licence texts, over the credits
   // The seven links drawn by LinkDraw, in their fixed order.
   ObjRef LinkJF20, LinkJF68, LinkPixel, LinkZembly, LinkKoka, LinkLetterSpacing, LinkCSV;
 
@@ -31,6 +32,8 @@ class License : public ComponentT<License> {
   void Gosetting();
   void OpenLicense();
   void CloseLicense();
+  void OpenLicenseText();
+  void CloseLicenseText();
   void LinkDraw();
   void OpenJF20();
   void OpenJF68();

@@ -34,6 +34,12 @@ TEST_F(SettingScreen, OpeningTheCreditsTwiceLogsAndroidTwiceAndShowsEveryLink) {
   Tap("SettingLicense");
   EXPECT_TRUE(Visible("LicenseAll"));
   EXPECT_EQ(Count("android"), 2);
+  // The full licence texts open over the credits and close back to them.
+  Tap("LicenseFull");
+  EXPECT_TRUE(Visible("LicenseText"));
+  Tap("LicenseTextClose");
+  EXPECT_FALSE(Visible("LicenseText"));
+  EXPECT_TRUE(Visible("LicenseAll"));
   for (const char* link : {"LinkJF20", "LinkJF68", "LinkPixel", "LinkZembly", "LinkKoka",
                            "LinkLetterSpacing", "LinkCSV"})
     EXPECT_TRUE(Visible(link)) << link;

@@ -60,7 +60,8 @@ TEST(MenuScreensEndToEnd, TheTableTheLibraryAndTheSettingsReadAsStored) {
   EXPECT_NE(all.find("open http://openlab.ring.gr.jp/efont/shinonome/"), std::string::npos);
 
   for (const char* shot : {"high_scores.png", "score_details.png", "library.png", "information.png",
-                           "library_bottom.png", "settings.png", "reset_question.png", "credits.png"}) {
+                           "library_bottom.png", "settings.png", "reset_question.png", "credits.png",
+                           "licence_texts.png"}) {
     PngImage img = ReadPng(dir / shot);
     ASSERT_TRUE(img.Ok()) << shot << ": " << img.error;
     EXPECT_EQ(img.width, 720) << shot;
