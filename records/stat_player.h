@@ -130,7 +130,6 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
 
  private:
   void ReflectScreens(Reflector& r);
-  friend void RegisterRecordsScreenActions(ComponentRegistry& reg);
   ::StatGame* Run() const;
   void WriteHighScoreKeys();
   void ResetFlagsOnly(bool opening, bool tutorials);
