@@ -47,6 +47,7 @@ void Settings::Draw() {
   SetLabel(SettingVolumeText, std::to_string(Volume));
   SetLabel(SettingMuteText, Mute == 1 ? "なし" : "あり");
   SetLabel(SettingFullScreenText, FullScreen == 1 ? "オン" : "オフ");
+  SetLabel(SettingNotice, "");  // what the last reset did is news only once
 }
 
 void Settings::VolumeUp() {

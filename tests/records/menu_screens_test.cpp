@@ -111,6 +111,30 @@ TEST_F(MenuScreens, DetailsShowTheRunsOwnFiguresPlayNumberAndEnding) {
   EXPECT_FALSE(Find("ScoreEndCard")->Get<Image>()->Visible);
 }
 
+TEST_F(MenuScreens, ARunWorseThanAllFiveStaysOutAndTheTableIsWrittenAgain) {
+  auto finish = [&](int g, int days) {
+    P().TotalCountPlay += 1;
+    P().MaxG = g;
+    P().MaxDays = days;
+    P().MaxLv = 4;
+    return P().CheckHighScore();
+  };
+  for (int g : {500, 400, 300, 200, 100}) ASSERT_GT(finish(g, 30), 0);
+  const auto before = P().Slots;
+  Store& st = game->Svc().store;
+  st.SetInt("MaxG5", 999);  // a stale value: the next write puts the table back
+  EXPECT_EQ(finish(50, 30), 0);
+  EXPECT_EQ(P().RankInNumber, 0);
+  EXPECT_EQ(P().Slots, before);
+  EXPECT_EQ(st.GetInt("MaxG5"), 100);
+  EXPECT_EQ(st.GetInt("TotalCountPlay"), 6);
+  Tap("ButtonHighScore");
+  EXPECT_EQ(TextOf("TextMaxG5"), "100");
+  P().ScoreGlow();  // nothing ranked: nothing glows
+  for (int s = 1; s <= 5; ++s)
+    EXPECT_FALSE(Find("Score" + std::to_string(s))->Get<Shadow>()->Enabled()) << s;
+}
+
 TEST_F(MenuScreens, TheLineJustRankedGlowsUntilTheTableOpensAgain) {
   // A finished run that ranks second, as the end of a run stores it.
   Slot(1, {9, 30, 12, 200, 150, 5400000, 6100000, 1, 6});
@@ -134,11 +158,6 @@ TEST_F(MenuScreens, TheLineJustRankedGlowsUntilTheTableOpensAgain) {
   Tap("ButtonHighScore");
   EXPECT_FALSE(line->Get<Shadow>()->Enabled());
   EXPECT_EQ(line->Get<Text>()->Col, Comp<GameController>()->GYellow);
-  // With no place taken nothing glows.
-  P().RankInNumber = 0;
-  P().ScoreGlow();
-  for (int s = 1; s <= 5; ++s)
-    EXPECT_FALSE(Find("Score" + std::to_string(s))->Get<Shadow>()->Enabled()) << s;
 }
 
 TEST_F(MenuScreens, ALibraryWithNothingMetShowsOnlyQuestionMarks) {
