@@ -118,7 +118,10 @@ GameObject* Game::HitTest(Vec2 canvasPoint) const {
   // Later in draw order is on top, so the last hit wins.
   GameObject* top = nullptr;
   scene_->Visit([&](GameObject& o) {
-    if (CatchesTaps(o) && o.WorldRect().Contains(canvasPoint)) top = &o;
+    if (!CatchesTaps(o)) return;
+    // A rect shrunk to nothing (scrolled out of its view) has no place to tap.
+    const Bounds r = o.WorldRect();
+    if (r.size.x != 0 && r.size.y != 0 && r.Contains(canvasPoint)) top = &o;
   });
   return top;
 }

@@ -76,11 +76,12 @@ struct WindowInput::State {
         s.Release();
         break;
       case SDL_MOUSEWHEEL: {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
         float notches = e->wheel.preciseY;
         if (e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-        s.game.Scroll(s.renderer.WindowToCanvas(static_cast<float>(x), static_cast<float>(y)), 0, notches);
+        // The pointer's place comes with the turn (the view under it scrolls).
+        s.game.Scroll(s.renderer.WindowToCanvas(static_cast<float>(e->wheel.mouseX),
+                                                static_cast<float>(e->wheel.mouseY)),
+                      0, notches);
         break;
       }
       default:
