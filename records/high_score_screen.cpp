@@ -4,8 +4,6 @@
 
 #include "effects/glower2.h"
 #include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/services.h"
 #include "platform/widgets.h"
 #include "records/stat_player.h"
 

@@ -1,6 +1,7 @@
 // The customer library: every customer of the table in table order, a met one
 // as its figure in its own core colour and an unmet one as a "?", the count of
 // customers met, and the information window of one customer.
+#include <algorithm>
 #include <string>
 
 #include "data/color_getter.h"
@@ -11,7 +12,6 @@
 #include "platform/game_object.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
-#include "platform/services.h"
 #include "platform/widgets.h"
 #include "records/infomation.h"
 #include "records/stat_player.h"
