@@ -124,6 +124,7 @@ class Bot {
     float gotSus = 0;
     std::vector<std::string> took;
     std::string threw, pickedUp, outing, karmaSave;
+    std::vector<std::string> tutorials;
     bool levelUp = false;
     bool fed = false;
     std::optional<double> resolvedAt;
@@ -162,6 +163,7 @@ class Bot {
   std::optional<SundayPlan> plan_;
   bool selectShot_ = false, disposeShot_ = false;
   std::string endCard_;
+  std::string lastTutorialShot_;
 
   // ---- Looking at the screen ----
 
@@ -297,8 +299,7 @@ class Bot {
     NoteResolution();
 
     // Layers over everything: tutorials, then stories (opening, endings, hints).
-    for (const char* n : {"TutorialEndButton", "TutorialSkipButton", "TutorialNextButton"})
-      if (TapIfReady(n)) return Step::Tapped;
+    if (Shown("TutorialAll")) return Tutorial();
     for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "ButtonTrueSkip",
                           "StorySkipButton", "StoryNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
@@ -398,6 +399,7 @@ class Bot {
     if (!day_.threw.empty()) line << "  threw " << day_.threw;
     if (!day_.pickedUp.empty()) line << "  picked up " << day_.pickedUp;
     if (!day_.outing.empty()) line << "  outing " << day_.outing;
+    for (const std::string& t : day_.tutorials) line << "  tutorial " << t;
     out_ << line.str() << "\n";
     out_.flush();
     day_.printed = true;
@@ -421,6 +423,34 @@ class Bot {
     if (!endCard_.empty()) out_ << "  end card: " << endCard_;
     out_ << "\n";
     out_.flush();
+  }
+
+  // ---- First-time tutorials ----
+
+  // Read as a new player reads them: nothing else is touched while one is open;
+  // each line is finished with a tap on the window, then the next is asked
+  // for, and the tutorial is closed on its last line. Every fully shown line is
+  // photographed, and the day's line names the tutorial.
+  Step Tutorial() {
+    const TutorialController* t = OnScript<TutorialController>();
+    const std::string key = t ? t->NowKey : "?";
+    const bool lineDone = Ready("TutorialNextButton") || Ready("TutorialEndButton");
+    if (lineDone && t) {
+      const std::string shot = "tutorial_" + key + "_" + std::to_string(t->ReadCount);
+      if (shot != lastTutorialShot_) {
+        Shot(shot);
+        lastTutorialShot_ = shot;
+      }
+    }
+    if (Ready("TutorialEndButton")) {
+      if (!TapIfReady("TutorialEndButton")) return Step::Waiting;
+      day_.tutorials.push_back(key);
+      return Step::Tapped;
+    }
+    for (const char* n : {"TutorialSkipButton", "TutorialNextButton"})
+      if (TapIfReady(n)) return Step::Tapped;
+    // The tutorial waits a moment before its window opens.
+    return Step::Waiting;
   }
 
   // ---- The working day ----
