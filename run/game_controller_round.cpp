@@ -107,12 +107,12 @@ void GameController::CustomerStart2() {
   if (hud) hud->DrawItem4();
   SetText(MessageText, "どれを つかいますか？");
 
+  StopSequence("FirstRareCoroutine");
   if (LoadStartedFlag == 1) {
     // No tutorial at the first serving choice after a resume.
     LoadStartedFlag = 0;
   } else if (auto* p = Player(*this)) {
     // At most one serving tutorial a round, the first that is due.
-    StopSequence("FirstRareCoroutine");
     std::string key;
     if (p->FlagTutorialFirstFeed == 0) {
       key = "FirstFeed";
