@@ -33,17 +33,17 @@ const Lesson kLessons[] = {
      &T::BlockExceptDays4Item, 2.f},
     {"ThirdFeed", &T::TutorialThirdFeed, &StatPlayer::FlagTutorialThirdFeed, &T::BlockExceptSave,
      2.f},
-    {"FirstSaveSus", &T::TutorialFirstSaveSus, &StatPlayer::FlagTutorialFirstSaveSus,
-     &T::BlockAll, 2.f},
+    {"FirstSaveSus", &T::TutorialFirstSaveSus, &StatPlayer::FlagTutorialFirstSaveSus, &T::BlockAll,
+     2.f},
     {"FirstLvup", &T::TutorialFirstLvup, &StatPlayer::FlagTutorialFirstLvup,
      &T::BlockExceptSusLevel, 1.f},
     {"FirstRare", &T::TutorialFirstRare, &StatPlayer::FlagTutorialFirstRare, &T::BlockAll, 2.f},
-    {"FirstHolyday", &T::TutorialFirstHolyday, &StatPlayer::FlagTutorialFirstHolyday,
-     &T::BlockAll, 1.f},
+    {"FirstHolyday", &T::TutorialFirstHolyday, &StatPlayer::FlagTutorialFirstHolyday, &T::BlockAll,
+     1.f},
     {"FirstSelect", &T::TutorialFirstSelect, &StatPlayer::FlagTutorialFirstSelect, &T::BlockAll,
      2.f},
-    {"FirstDispose", &T::TutorialFirstDispose, &StatPlayer::FlagTutorialFirstDispose,
-     &T::BlockAll, 1.f},
+    {"FirstDispose", &T::TutorialFirstDispose, &StatPlayer::FlagTutorialFirstDispose, &T::BlockAll,
+     1.f},
 };
 
 const Lesson* LessonOf(const std::string& key) {
@@ -53,9 +53,12 @@ const Lesson* LessonOf(const std::string& key) {
 }
 
 // Every blocker, shown or not.
-constexpr ObjRef T::*kBlockers[] = {&T::BlockAll,           &T::BlockExceptSave,
-                                    &T::BlockExceptSus,     &T::BlockExceptSusLevel,
-                                    &T::BlockExceptDays4Item, &T::BlockExcept4Item,
+constexpr ObjRef T::*kBlockers[] = {&T::BlockAll,
+                                    &T::BlockExceptSave,
+                                    &T::BlockExceptSus,
+                                    &T::BlockExceptSusLevel,
+                                    &T::BlockExceptDays4Item,
+                                    &T::BlockExcept4Item,
                                     &T::BlockExceptSus4Item};
 
 void SetActive(const ObjRef& r, bool on) {
@@ -82,8 +85,9 @@ void TutorialController::Start() {
   TutorialFirstFeed = {"４つの しょくざいから\n１つ えらんで \nバーガーを つくるよ",
                        "しろい すうじが パワー\nあかい すうじが カルマ",
                        "カルマメーター が まんたん に なると\nゲームオーバーだよ"};
-  TutorialSecondFeed = {"１にち けいかしたよ。",
-                        "おきゃくさまの いろ と\nしょくざいの いろ が ちかいと\nこうか ばつぐん だよ"};
+  TutorialSecondFeed = {
+      "１にち けいかしたよ。",
+      "おきゃくさまの いろ と\nしょくざいの いろ が ちかいと\nこうか ばつぐん だよ"};
   TutorialThirdFeed = {"ちゅうだん する ときは\nちゅうだん ボタン を おしてね",
                        "ほかの やりかたで\nちゅうだん すると\nデータは きえるよ"};
   TutorialFirstSaveSus = {"たんてい や けいかん を えらぶと\nカルマ が １０へるよ"};
@@ -91,9 +95,10 @@ void TutorialController::Start() {
                        "おきゃくさま の しゅるい も\nへんか するよ"};
   TutorialFirstRare = {"ひかる おきゃくさま は てごわい\nそのぶん みいり も おおきい"};
   TutorialFirstHolyday = {"にちようび は おやすみ\nすきなところ に でかけよう"};
-  TutorialFirstSelect = {"まんぞくした おきゃくさま が\nレアリティじゅん で ４にんまで\nしょくざい を くれるよ",
-                         "ほしい しょくざい を\n２つ タップして えらぼう",
-                         "もういちど タップ で キャンセル", "おきゃくさま ほんにん も えらべるよ"};
+  TutorialFirstSelect = {
+      "まんぞくした おきゃくさま が\nレアリティじゅん で ４にんまで\nしょくざい を くれるよ",
+      "ほしい しょくざい を\n２つ タップして えらぼう", "もういちど タップ で キャンセル",
+      "おきゃくさま ほんにん も えらべるよ"};
   TutorialFirstDispose = {"もてる しょくざい は ４つまで。\n１つ すてるよ",
                           "すてる しょくざい を\nタップしてね"};
 }

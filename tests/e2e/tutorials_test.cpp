@@ -33,9 +33,9 @@ TEST(TutorialsEndToEnd, AFreshStoreTeachesEveryStepOnceWithAPictureOfEachWindow)
       shownOn[(*it)[1]].push_back(day);
   }
   const std::map<std::string, int> lines = {
-      {"FirstFeed", 3},    {"SecondFeed", 2},   {"ThirdFeed", 2},
-      {"FirstSelect", 4},  {"FirstDispose", 2}, {"FirstLvup", 2},
-      {"FirstRare", 1},    {"FirstSaveSus", 1}, {"FirstHolyday", 1}};
+      {"FirstFeed", 3},   {"SecondFeed", 2},   {"ThirdFeed", 2},
+      {"FirstSelect", 4}, {"FirstDispose", 2}, {"FirstLvup", 2},
+      {"FirstRare", 1},   {"FirstSaveSus", 1}, {"FirstHolyday", 1}};
   for (const auto& [key, count] : lines) {
     SCOPED_TRACE(key);
     if (key == "FirstHolyday" && !outing) continue;  // no Sunday outing in this run

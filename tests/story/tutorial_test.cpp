@@ -51,15 +51,19 @@ const Lesson kLessons[] = {
     {"FirstDispose", "FT1DisposeKey", "BlockAll", 1, &TutorialController::TutorialFirstDispose},
 };
 
-const char* const kBlockers[] = {"BlockAll",        "BlockExceptSave",      "BlockExceptSus",
-                                 "BlockExceptSusLevel", "BlockExceptDays4Item", "BlockExcept4Item",
+const char* const kBlockers[] = {"BlockAll",
+                                 "BlockExceptSave",
+                                 "BlockExceptSus",
+                                 "BlockExceptSusLevel",
+                                 "BlockExceptDays4Item",
+                                 "BlockExcept4Item",
                                  "BlockExceptSus4Item"};
 
 // Every control the closing of a tutorial gives back.
 const char* const kClosingControls[] = {
-    "ButtonSave",    "Button4Items1", "Button4Items2", "Button4Items3",   "Button4Items4",
-    "Button6Items1", "Button6Items2", "Button6Items3", "Button6Items4",   "Button6Items5",
-    "Button6Items6", "LvUpOKButton",  "SaveSusOKButton", "ButtonPolice", "ButtonChurch",
+    "ButtonSave",    "Button4Items1", "Button4Items2",   "Button4Items3", "Button4Items4",
+    "Button6Items1", "Button6Items2", "Button6Items3",   "Button6Items4", "Button6Items5",
+    "Button6Items6", "LvUpOKButton",  "SaveSusOKButton", "ButtonPolice",  "ButtonChurch",
     "ButtonHome",    "ButtonMarket",  "HandButton"};
 
 // A new player: nothing seen yet (the opening story aside).
@@ -98,8 +102,8 @@ TEST_F(Tutorials, ANewPlayersFirstDayIsTaughtToServeWithTheHandAndKarmaLeftFree)
   TapName("ButtonStart");
   ASSERT_EQ(Key(), "FirstFeed");
   EXPECT_EQ(BlockersShown(), std::vector<std::string>{"BlockExceptSus4Item"});
-  for (const char* c : {"ButtonSave", "Button4Items1", "Button4Items2", "Button4Items3",
-                        "Button4Items4"})
+  for (const char* c :
+       {"ButtonSave", "Button4Items1", "Button4Items2", "Button4Items3", "Button4Items4"})
     EXPECT_FALSE(Interactable(c)) << c;
   EXPECT_EQ(P().FlagTutorialFirstFeed, 1) << "seen from the start";
   EXPECT_EQ(Stored("FT1FeedKey"), 0) << "stored only on closing";
@@ -182,8 +186,8 @@ TEST_F(Tutorials, EveryTutorialSkippedToItsEndStoresItsFlagAndGivesEveryControlB
       EXPECT_EQ(Visible("TutorialNextButton"), !last);
       EXPECT_FALSE(Visible("TutorialSkipButton"));
       // Red4 marks the karma figure on the first line of the two karma cuts.
-      const bool red4 = line == 0 && (l.key == std::string("FirstSaveSus") ||
-                                      l.key == std::string("FirstLvup"));
+      const bool red4 =
+          line == 0 && (l.key == std::string("FirstSaveSus") || l.key == std::string("FirstLvup"));
       EXPECT_EQ(Visible("Red4"), red4);
     }
     EXPECT_EQ(Stored(l.storeKey), 0);
