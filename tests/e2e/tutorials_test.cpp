@@ -1,6 +1,7 @@
-// A new player's first run, played by the autoplay bot on a fresh store: every
-// first-time tutorial shows once, never twice, on the day its step first comes,
-// and the bot keeps a picture of each tutorial's window, line by line.
+// A new player's first two runs, played by the autoplay bot on a fresh store:
+// every first-time tutorial shows once in the first run, on the day its step
+// first comes, and never again; the bot keeps a picture of each tutorial's
+// window, line by line.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,7 +16,7 @@ namespace {
 TEST(TutorialsEndToEnd, AFreshStoreTeachesEveryStepOnceWithAPictureOfEachWindow) {
   const auto dir = FreshDir("tutorials");
   auto args = HeadlessArgs(dir, 3);
-  args.insert(args.end(), {"--autoplay", "1"});
+  args.insert(args.end(), {"--autoplay", "2"});
   GameRun run = RunGame(args);
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines) << run.errors;
 
@@ -38,7 +39,7 @@ TEST(TutorialsEndToEnd, AFreshStoreTeachesEveryStepOnceWithAPictureOfEachWindow)
       {"FirstRare", 1},   {"FirstSaveSus", 1}, {"FirstHolyday", 1}};
   for (const auto& [key, count] : lines) {
     SCOPED_TRACE(key);
-    if (key == "FirstHolyday" && !outing) continue;  // no Sunday outing in this run
+    if (key == "FirstHolyday" && !outing) continue;  // no Sunday outing in these runs
     ASSERT_EQ(shownOn[key].size(), 1u) << Joined(run.lines);
     for (int n = 1; n <= count; ++n) {
       PngImage img = ReadPng(dir / ("run1_tutorial_" + key + "_" + std::to_string(n) + ".png"));
