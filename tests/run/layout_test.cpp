@@ -32,7 +32,10 @@ TEST_P(Layout, NothingLeavesTheCanvasAndEveryLabelFits) {
   // between days, the six-slot panel above the screen, the buns at the sides.
   o.skip = [](const GameObject& g) {
     return g.Name == "CustomerFieldBack" || g.Name == "Button6Items" || g.Name == "Buns1" ||
-           g.Name == "Buns2";
+           g.Name == "Buns2" ||
+           // The tutorial's blockers reach past the canvas so that the margins
+           // of a taller or wider screen dim too; their holes have a test of their own.
+           g.Name.starts_with("Block");
   };
   std::vector<LayoutProblem> problems = CheckLayout(*game, canvas, o);
   std::string all;
