@@ -165,7 +165,8 @@ class Bot {
   bool selectShot_ = false, disposeShot_ = false;
   std::string endCard_;
   std::string storyKey_;
-  bool storyShot_ = false, numberShot_ = false, endCardShot_ = false, rankInShot_ = false;
+  bool storyShot_ = false, numberShot_ = false, endCardShot_ = false, rankInShot_ = false,
+       tableShot_ = false;
   std::string lastTutorialShot_;
 
   // ---- Looking at the screen ----
@@ -261,7 +262,7 @@ class Bot {
     selectShot_ = disposeShot_ = false;
     endCard_.clear();
     storyKey_.clear();
-    storyShot_ = numberShot_ = endCardShot_ = rankInShot_ = false;
+    storyShot_ = numberShot_ = endCardShot_ = rankInShot_ = tableShot_ = false;
     const double start = Now();
     lastTap_ = start;
     Shot("menu");
@@ -312,6 +313,12 @@ class Bot {
                           "StoryNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
 
+    // A run that ranked shows the high-score table with its line glowing.
+    if (Shown("HighScore")) {
+      if (inRun_ && !tableShot_) Shot("highscore");
+      tableShot_ = true;
+      return TapIfReady("HighScoreBack") ? Step::Tapped : Step::Waiting;
+    }
     if (Shown("Menu")) {
       if (inRun_) return Step::RunOver;
       return TapIfReady("ButtonStart") ? Step::Tapped : Step::Waiting;
