@@ -63,6 +63,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--screenshot-dir") {
       if (!value(&v) || v.empty()) return fail("--screenshot-dir needs a folder");
       cl.screenshotDir = v;
+    } else if (a == "--debug") {
+      cl.debug = true;
     } else if (a == "--check-content") {
       cl.checkContent = true;
     } else if (a == "--version") {
@@ -106,6 +108,7 @@ Usage: burger-stall [options]
   --script FILE|-      drive the game with a script (one command a line; - reads standard input)
   --autoplay [N]       let the bot play N runs (default 1)
   --screenshot-dir DIR where screenshots go (script "shot" files are relative to it)
+  --debug              show the debug panel (money, karma, experience, day jumps, whole library)
   --check-content      check the tables, pictures, clips and story keys, then exit
   --size WxH           headless screen size in pixels (default 720x1280)
   --frames N           headless: run N frames, then exit (default 600, ten seconds)
@@ -114,6 +117,7 @@ Usage: burger-stall [options]
 
 Script commands:
   tap NAME | tap #TAG          tap the object's centre (then one frame runs)
+  drag NAME UNITS              drag over the object's centre, UNITS up (negative: down), then one frame
   wait SECONDS                 run the game for that long
   frames N                     run N frames
   until NAME visible|hidden|interactable [TIMEOUT]

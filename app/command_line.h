@@ -21,6 +21,7 @@ struct CommandLine {
   bool help = false;
   int width = 720, height = 1280;  // headless screen size in pixels
   std::optional<int> frames;
+  bool debug = false;  // the debug panel (testing and tuning; players never see it)
 };
 
 struct CommandLineResult {

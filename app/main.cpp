@@ -12,6 +12,7 @@
 #include "app/script_driver.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
+#include "platform/window_input.h"
 
 #include "data/content_check.h"
 #include "run/autoplay.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   GameOptions options;
   options.assets = *assets;
   options.headless = cl.headless;
+  options.debug = cl.debug;
   options.registerComponents = RegisterComponents;
   if (cl.seed) {
     options.seed = *cl.seed;
@@ -166,5 +168,6 @@ int main(int argc, char** argv) {
   }
   if (cl.headless)
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
+  WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
   return RunWindowed(game, renderer);
 }

@@ -82,6 +82,15 @@ std::string Excerpt(std::string_view msg) {
   return out;
 }
 
+// Any finite number, negative ones included (a drag down).
+bool ParseNumber(std::string_view s, double* out) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
 // A float as its shortest decimal text reads (0.1f prints 0.1, not 0.100000001).
 json Number(float v) {
   if (!std::isfinite(v)) return nullptr;
@@ -204,6 +213,11 @@ ScriptLine ParseScriptLine(std::string_view line) {
   } else if (cmd == "query") {
     c.kind = ScriptCommand::Kind::Query;
     if (!needName()) return fail("query needs an object name or #TAG");
+  } else if (cmd == "drag") {
+    c.kind = ScriptCommand::Kind::Drag;
+    if (w.size() < 3 || !ParseNumber(w.back(), &c.units))
+      return fail("drag needs an object name or #TAG and the units to move up (down: negative)");
+    c.name = Join(w, 1, w.size() - 1);
   } else if (cmd == "wait") {
     c.kind = ScriptCommand::Kind::Wait;
     if (w.size() != 2 || !ParseSeconds(w[1], &c.seconds))
@@ -259,7 +273,7 @@ ScriptLine ParseScriptLine(std::string_view line) {
     if (w.size() != 1) return fail(std::string(cmd) + " takes no arguments");
   } else {
     return fail("unknown command '" + std::string(cmd) +
-                "' (tap, wait, frames, until, shot, state, query, log, quit)");
+                "' (tap, drag, wait, frames, until, shot, state, query, log, quit)");
   }
   r.command = std::move(c);
   return r;
@@ -321,6 +335,17 @@ bool ScriptDriver::Execute(const ScriptCommand& c, std::string* error) {
       }
       // Through the game's own hit test, so whatever lies on top takes the tap.
       game_.Tap(o->WorldRect().center);
+      game_.RunFrames(1);
+      return true;
+    }
+    case K::Drag: {
+      GameObject* o = Resolve(c.name);
+      if (!o || !Visible(o)) {
+        *error = "drag: " + c.name + (o ? " is hidden" : ": no such object");
+        return false;
+      }
+      // A finger pressed on the object's centre and moved, as the window reports it.
+      game_.Scroll(o->WorldRect().center, static_cast<float>(c.units));
       game_.RunFrames(1);
       return true;
     }

@@ -16,12 +16,13 @@ class Game;
 class GameObject;
 
 struct ScriptCommand {
-  enum class Kind { Tap, Wait, Frames, Until, Shot, State, Query, Log, Quit };
+  enum class Kind { Tap, Drag, Wait, Frames, Until, Shot, State, Query, Log, Quit };
   enum class Condition { Visible, Hidden, Interactable };
   Kind kind = Kind::Quit;
   std::string name;    // object name or "#TAG" (tap, until, query); file (shot)
   double seconds = 0;  // wait; until: the timeout
   int frames = 0;
+  double units = 0;    // drag: how far the pointer moves up (down: negative)
   Condition condition = Condition::Visible;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Screen and application: screen size, target frame rate, rotation switches,
 // running in the background, opening a web address, quitting.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ class Application {
   const std::vector<std::string>& OpenedURLs() const { return opened_; }
   void SetUrlOpener(void (*opener)(const std::string&)) { opener_ = opener; }
 
+  // Full screen on the desktop. The window's front end installs the switch;
+  // without one (headless) the wish is only kept.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
+  void SetFullscreenSwitch(std::function<void(bool)> set, std::function<bool()> get) {
+    setFullscreen_ = std::move(set);
+    getFullscreen_ = std::move(get);
+  }
+
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
@@ -34,4 +44,7 @@ class Application {
   std::vector<std::string> opened_;
   void (*opener_)(const std::string&) = nullptr;
   bool quitRequested_ = false;
+  bool fullscreen_ = false;
+  std::function<void(bool)> setFullscreen_;
+  std::function<bool()> getFullscreen_;
 };

@@ -84,7 +84,7 @@ void* Audio::Chunk(const std::string& clip) {
 void Audio::PlayOneShot(const std::string& clip, float volume) {
   history_.push_back({clip, volume, frame_});
   void* chunk = Chunk(clip);
-  if (!device_ || !chunk) return;
+  if (!device_ || !chunk || Gain() <= 0) return;
   auto* c = static_cast<Mix_Chunk*>(chunk);
   int ch = Mix_PlayChannel(-1, c, 0);
   if (ch < 0) {
@@ -95,7 +95,7 @@ void Audio::PlayOneShot(const std::string& clip, float volume) {
     }
   }
   if (ch < 0) return;  // every channel busy: this one-shot is dropped
-  float v = std::clamp(volume * volume_, 0.f, 1.f);
+  float v = std::clamp(volume * volume_ * Gain(), 0.f, 1.f);
   Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 

@@ -30,6 +30,13 @@ class Audio {
   void PlayOneShot(const std::string& clip, float volume = 1.0f);
   void SetVolume(float v) { volume_ = v; }
   float Volume() const { return volume_; }
+  // The player's own settings over every effect: loudness (0 to 1) and mute.
+  void SetEffectsVolume(float v) { effects_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  float EffectsVolume() const { return effects_; }
+  void SetMuted(bool on) { muted_ = on; }
+  bool Muted() const { return muted_; }
+  // What the settings leave of a clip's loudness.
+  float Gain() const { return muted_ ? 0.f : effects_; }
 
   struct Played {
     std::string clip;
@@ -46,6 +53,8 @@ class Audio {
   bool device_ = false;
   std::string deviceError_;
   float volume_ = 1.0f;
+  float effects_ = 1.0f;
+  bool muted_ = false;
   Resources* resources_ = nullptr;
   Log* log_ = nullptr;
   std::map<std::string, void*> chunks_;

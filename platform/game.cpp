@@ -12,6 +12,7 @@ Game::Game(GameOptions options) : options_(std::move(options)) {
   services_ = std::make_unique<Services>();
   Services& s = *services_;
   s.headless = options_.headless;
+  s.debug = options_.debug;
   s.random.Seed(options_.seed);
   s.app.ScreenWidth = options_.screenWidth;
   s.app.ScreenHeight = options_.screenHeight;
@@ -72,8 +73,11 @@ void Game::Frame(float dt) {
       if (Button* b = o->Get<Button>()) b->Pressed = false;
     pressed_ = {};
   }
+  s.scroll.events.swap(pendingScrolls_);
+  pendingScrolls_.clear();
 
   scene_->UpdateComponents();
+  s.scroll.events.clear();
   s.seq.Tick(s.clock.Time, s.clock.Frame);
   s.tweens.Tick(dt);
   s.physics.Step(dt);
@@ -104,6 +108,10 @@ void Game::Tap(Vec2 p) {
   Release(p);
 }
 
+void Game::Scroll(Vec2 canvasPoint, float drag, float wheel) {
+  pendingScrolls_.push_back({canvasPoint, drag, wheel});
+}
+
 namespace {
 bool CatchesTaps(const GameObject& o) {
   const Image* im = o.Get<Image>();
@@ -118,7 +126,10 @@ GameObject* Game::HitTest(Vec2 canvasPoint) const {
   // Later in draw order is on top, so the last hit wins.
   GameObject* top = nullptr;
   scene_->Visit([&](GameObject& o) {
-    if (CatchesTaps(o) && o.WorldRect().Contains(canvasPoint)) top = &o;
+    if (!CatchesTaps(o)) return;
+    // A rect shrunk to nothing (scrolled out of its view) has no place to tap.
+    const Bounds r = o.WorldRect();
+    if (r.size.x != 0 && r.size.y != 0 && r.Contains(canvasPoint)) top = &o;
   });
   return top;
 }
@@ -151,6 +162,13 @@ void Game::Deliver(const PointerEvent& e) {
     return;
   }
   Button* b = PressedButton();
+  if (e.kind == K::Release && swallowTap_) {
+    // The press became a drag (a scroll): letting go is no tap.
+    swallowTap_ = false;
+    if (b) b->Pressed = false;
+    pressed_ = {};
+    return;
+  }
   if (!b) {
     if (e.kind == K::Release) pressed_ = {};
     return;

@@ -22,6 +22,7 @@ struct GameOptions {
   uint64_t seed = 1;
   bool headless = true;
   int screenWidth = 720, screenHeight = 1280;  // pixels, as a device would report
+  bool debug = false;                          // the debug panel is offered
   // Registers the game's component types and actions (the engine knows none).
   std::function<void(ComponentRegistry&)> registerComponents;
 };
@@ -55,6 +56,12 @@ class Game {
   void Move(Vec2 canvasPoint);
   void Release(Vec2 canvasPoint);
   void Tap(Vec2 canvasPoint);
+  // A drag (the pointer moved up by `drag` units) or a wheel turn (`wheel`
+  // notches, positive away from the player) at a canvas point, for the scroll
+  // views under it; delivered with the next frame.
+  void Scroll(Vec2 canvasPoint, float drag, float wheel = 0);
+  // The press that ends a drag is no tap: the next tap is dropped.
+  void SwallowNextTap() { swallowTap_ = true; }
   // What a tap at this point would hit (nullptr: nothing, or input is off).
   GameObject* HitTest(Vec2 canvasPoint) const;
   bool InputEnabled() const;
@@ -85,4 +92,6 @@ class Game {
   void Deliver(const PointerEvent& e);
   // The button the pointer went down on, when it still takes taps.
   Button* PressedButton() const;
+  std::vector<ScrollInput::Event> pendingScrolls_;
+  bool swallowTap_ = false;  // the release that ends a drag is no tap
 };

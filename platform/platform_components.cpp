@@ -3,6 +3,7 @@
 #include "platform/component_registry.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/scroll_view.h"
 #include "platform/widgets.h"
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
@@ -15,4 +16,5 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   registry.Add<EventSystem>();
   registry.Add<ParticleEmitter>();
   registry.Add<Body2D>();
+  registry.Add<ScrollView>();
 }

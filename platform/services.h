@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/resources.h"
+#include "platform/scroll_view.h"
 #include "platform/sequence.h"
 #include "platform/store.h"
 #include "platform/tween.h"
@@ -25,8 +26,10 @@ struct Services {
   Physics physics;
   Sequences seq;
   Tweens tweens;
+  ScrollInput scroll;  // this frame's drags and wheel turns
   ComponentRegistry registry;
   bool headless = true;
+  bool debug = false;  // started with --debug: the debug panel is offered
   // Set by a component that cannot go on (a missing or broken table): the game
   // stops before the menu with this message, and nothing is written to the store.
   std::string fatal;

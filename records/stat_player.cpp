@@ -507,6 +507,7 @@ void StatPlayer::Reflect(Reflector& r) {
       name = kSlotFieldStems[c] + std::to_string(s + 1);
       r.Field(name.c_str(), Slots[s][c]);
     }
+  ReflectScreens(r);
 }
 
 void RegisterRecordsComponents(ComponentRegistry& reg) {
@@ -517,6 +518,7 @@ void RegisterRecordsComponents(ComponentRegistry& reg) {
   reg.Action<P>("ResetFlag", &P::ResetFlag);
   reg.Action<P>("LibraryAllOpen", &P::LibraryAllOpen);
   reg.Action<P>("ScoreReset", &P::ScoreReset);
+  RegisterRecordsScreenActions(reg);
   for (int k = 1; k <= 5; ++k)
     reg.Action<P>(("HighScoreRankIn" + std::to_string(k)).c_str(), ComponentRegistry::ArgKind::None,
                   std::function<void(P&, const ActionArg&)>(

@@ -108,10 +108,36 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
 
   void Reflect(Reflector& r) override;
 
+  // ---- The menu's screens: the high-score table with its details window, and
+  // the customer library with its information window (records/*_screen.cpp).
+  // Every reference is optional: a scene without these screens still loads.
+  ObjRef Menu, Game, HighScore, Library, Setting;
+  std::array<ObjRef, 5> Score, ScoreButton, TextMaxG, TextMaxLv, TextMaxDays;
+  ObjRef ScoreInfo, ScoreEndCard, InfoRank, InfoResult, InfoG, InfoLv, InfoDays, InfoPlayCount,
+      InfoGetG, InfoCustomerNumber, InfoVictory, InfoKill;
+  ObjRef LibraryField, HatenaPrefab, LibCompleteNumber, InfoWindow;
+  ObjRef LibName, LibText, LibDropName, LibDropPower, LibDropSus, LibMeatName, LibMeatPower,
+      LibMeatSus, LibDropG, LibHp, LibSaveSus, LibPopLv, LibDisLv, LibRare;
+  ObjRef LibImage, LibImageBase, LibDropImage, LibMeatImage;
+
+  void GoHighScore();
+  void OpenScoreInfo(int ScoreNumber);
+  void CloseScroreInfo();
+  void ScoreGlow();
+  void GoLibrary();
+  void Infomation(int Id);
+  void CloseInfomation();
+  // The number of met customers (entries from index 5 up) and of table rows.
+  int MetCount() const;
+  int TableCount() const;
+
  private:
+  void ReflectScreens(Reflector& r);
   ::StatGame* Run() const;
   void WriteHighScoreKeys();
   void ResetFlagsOnly(bool opening, bool tutorials);
 };
 
 void RegisterRecordsComponents(ComponentRegistry& reg);
+// The screens' actions and the library figure's component (records/stat_player_screens.cpp).
+void RegisterRecordsScreenActions(ComponentRegistry& reg);

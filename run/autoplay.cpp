@@ -125,6 +125,7 @@ class Bot {
     float gotSus = 0;
     std::vector<std::string> took;
     std::string threw, pickedUp, outing, karmaSave;
+    std::vector<std::string> tutorials;
     bool levelUp = false;
     bool fed = false;
     std::optional<double> resolvedAt;
@@ -164,7 +165,9 @@ class Bot {
   bool selectShot_ = false, disposeShot_ = false;
   std::string endCard_;
   std::string storyKey_;
-  bool storyShot_ = false, numberShot_ = false, endCardShot_ = false, rankInShot_ = false;
+  bool storyShot_ = false, numberShot_ = false, endCardShot_ = false, rankInShot_ = false,
+       tableShot_ = false;
+  std::string lastTutorialShot_;
 
   // ---- Looking at the screen ----
 
@@ -259,7 +262,7 @@ class Bot {
     selectShot_ = disposeShot_ = false;
     endCard_.clear();
     storyKey_.clear();
-    storyShot_ = numberShot_ = endCardShot_ = rankInShot_ = false;
+    storyShot_ = numberShot_ = endCardShot_ = rankInShot_ = tableShot_ = false;
     const double start = Now();
     lastTap_ = start;
     Shot("menu");
@@ -303,14 +306,19 @@ class Bot {
     NoteResolution();
 
     // Layers over everything: tutorials, then stories (opening, endings, hints).
-    for (const char* n : {"TutorialEndButton", "TutorialSkipButton", "TutorialNextButton"})
-      if (TapIfReady(n)) return Step::Tapped;
+    if (Shown("TutorialAll")) return Tutorial();
     NoteStory();
     // Scenes are read through, line by line (the whole-scene skip is left alone).
     for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "StorySkipButton",
                           "StoryNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
 
+    // A run that ranked shows the high-score table with its line glowing.
+    if (Shown("HighScore")) {
+      if (inRun_ && !tableShot_) Shot("highscore");
+      tableShot_ = true;
+      return TapIfReady("HighScoreBack") ? Step::Tapped : Step::Waiting;
+    }
     if (Shown("Menu")) {
       if (inRun_) return Step::RunOver;
       return TapIfReady("ButtonStart") ? Step::Tapped : Step::Waiting;
@@ -417,6 +425,7 @@ class Bot {
     if (!day_.threw.empty()) line << "  threw " << day_.threw;
     if (!day_.pickedUp.empty()) line << "  picked up " << day_.pickedUp;
     if (!day_.outing.empty()) line << "  outing " << day_.outing;
+    for (const std::string& t : day_.tutorials) line << "  tutorial " << t;
     out_ << line.str() << "\n";
     out_.flush();
     day_.printed = true;
@@ -466,6 +475,34 @@ class Bot {
       Shot("story_" + key + "_number");
       numberShot_ = true;
     }
+  }
+
+  // ---- First-time tutorials ----
+
+  // Read as a new player reads them: nothing else is touched while one is open;
+  // each line is finished with a tap on the window, then the next is asked
+  // for, and the tutorial is closed on its last line. Every fully shown line is
+  // photographed, and the day's line names the tutorial.
+  Step Tutorial() {
+    const TutorialController* t = OnScript<TutorialController>();
+    const std::string key = t ? t->NowKey : "?";
+    const bool lineDone = Ready("TutorialNextButton") || Ready("TutorialEndButton");
+    if (lineDone && t) {
+      const std::string shot = "tutorial_" + key + "_" + std::to_string(t->ReadCount);
+      if (shot != lastTutorialShot_) {
+        Shot(shot);
+        lastTutorialShot_ = shot;
+      }
+    }
+    if (Ready("TutorialEndButton")) {
+      if (!TapIfReady("TutorialEndButton")) return Step::Waiting;
+      day_.tutorials.push_back(key);
+      return Step::Tapped;
+    }
+    for (const char* n : {"TutorialSkipButton", "TutorialNextButton"})
+      if (TapIfReady(n)) return Step::Tapped;
+    // The tutorial waits a moment before its window opens.
+    return Step::Waiting;
   }
 
   // ---- The working day ----

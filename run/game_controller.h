@@ -168,6 +168,7 @@ class GameController : public ComponentT<GameController> {
   // ---- Level-up, game over and rank-in ----
   int BadEndFlag = 0;
   ObjRef PopupLvUpText, PopupLvUpSusText, LvUpOKButton;
+  ObjRef PopupLvUpLevel;  // names the level reached
   ObjRef PopupGameOverText, PopupGameOverEndcard;
 
   void LevelUp();

@@ -26,6 +26,7 @@ void GameController::LevelUp() {
     t->Value = std::to_string(lv->LvUpSus);
   }
   if (auto* hud = Hud(*this)) hud->LvUp(1);
+  SetText(PopupLvUpLevel, "レベル " + std::to_string(st->StatLv) + " に なりました");
   lv->LvUpSaveSus();
   if (auto* cc = Customers(*this)) cc->GetCustomerData(st->StatLv);
   auto* p = Player(*this);

@@ -104,6 +104,14 @@ Co GameController::KillSaveSusOrNot() {
     const std::string name1 = a ? a->HumanName : "", name2 = b ? b->HumanName : "";
     co_await Wait(till5);
     KillSaveSus(name1, name2, static_cast<float>(save1), static_cast<float>(save2));
+    // The karma count-down lays its own blocker over the pop-up: the OK is
+    // offered once the meter has settled, so the first tap on it counts.
+    SetInteractable(SaveSusOKButton, false);
+    if (auto* hud = Hud(*this)) {
+      const ObjectHandle counter = hud->Object().Handle();
+      co_await Until([this, counter] { return !Svc().seq.IsRunning(counter, "SusUpCoroutine"); });
+    }
+    SetInteractable(SaveSusOKButton, true);
   } else {
     AfterCustomerKill(0);
   }
@@ -149,6 +157,11 @@ Co GameController::AfterCustomerKillCoroutine(int mode) {
 
   StartSequence(XYChangeCoroutine(SelectItem1, 335, 150, T6 * 0.5f));
   StartSequence(XYChangeCoroutine(SelectItem2, 335, 150, T6 * 0.5f));
+  // The slot's own labels would hang out of the shrinking frame; the six-slot
+  // panel that slides over it shows the same ingredients with theirs.
+  for (ObjRef* label : {&SelectItemName1, &SelectItemPower1, &SelectItemSus1, &SelectItemName2,
+                        &SelectItemPower2, &SelectItemSus2})
+    StartSequence(TextFadeOutCoroutine(*label, T6 * 0.05f));
   auto& tw = Svc().tweens;
   tw.MoveY(SelectItemImage1->Handle(), 19, T6, Ease::Linear, Space::Local);
   tw.MoveY(SelectItemImage2->Handle(), 19, T6, Ease::Linear, Space::Local);

@@ -148,6 +148,7 @@ void GameController::Reflect(Reflector& r) {
   r.Ref("PopupActionSkipTapBlock", PopupActionSkipTapBlock);
   r.Field("BadEndFlag", BadEndFlag);
   r.Ref("PopupLvUpText", PopupLvUpText);
+  r.Ref("PopupLvUpLevel", PopupLvUpLevel);
   r.Ref("PopupLvUpSusText", PopupLvUpSusText);
   r.Ref("LvUpOKButton", LvUpOKButton);
   r.Ref("PopupGameOverText", PopupGameOverText);

@@ -5,6 +5,38 @@
 
 using namespace run;
 
+namespace {
+
+// The serving controls are unusable while a serving tutorial is open; closing
+// it makes them usable again.
+void StartServingTutorial(GameController& g, const std::string& key) {
+  for (ObjRef* r : {&g.ButtonSave, &g.Button4Items1, &g.Button4Items2, &g.Button4Items3,
+                    &g.Button4Items4})
+    SetInteractable(*r, false);
+  if (auto* t = Tutorial(g)) t->StartTutorial(key);
+}
+
+bool ArrivalsComplete(const GameController& g) {
+  const LvDesignController* lv = Lv(g);
+  return !lv || !g.Svc().seq.IsRunning(lv->Object().Handle(), "MakeCustomerNormalCoroutine");
+}
+
+// Whether a rare customer comes today is known only once the day's customers
+// are all in: "FirstRare" is asked then, if the serving choice is still open
+// (nothing served yet, no save question, still on the game screen).
+Co FirstRareCoroutine(GameController& g) {
+  co_await Until([&g] { return ArrivalsComplete(g); });
+  const ::StatGame* st = Run(g);
+  const ::StatPlayer* p = Player(g);
+  if (!st || !p || p->FlagTutorialFirstRare != 0 || st->FlagGlowCustomer != 1) co_return;
+  if (st->UseItemNum != 0 || !g.Button4Items->ActiveInHierarchy() ||
+      g.PopupSave->ActiveInHierarchy())
+    co_return;
+  StartServingTutorial(g, "FirstRare");
+}
+
+}  // namespace
+
 void GameController::RoundStart(int Mode) {
   ::StatGame* st = Run(*this);
   if (!st) return;
@@ -94,11 +126,12 @@ void GameController::CustomerStart2() {
   if (hud) hud->DrawItem4();
   SetText(MessageText, "どれを つかいますか？");
 
+  StopSequence("FirstRareCoroutine");
   if (LoadStartedFlag == 1) {
     // No tutorial at the first serving choice after a resume.
     LoadStartedFlag = 0;
   } else if (auto* p = Player(*this)) {
-    const ::StatGame* st = Run(*this);
+    // At most one serving tutorial a round, the first that is due.
     std::string key;
     if (p->FlagTutorialFirstFeed == 0) {
       key = "FirstFeed";
@@ -106,13 +139,11 @@ void GameController::CustomerStart2() {
       key = "SecondFeed";
     } else if (p->FlagTutorialThirdFeed == 0) {
       key = "ThirdFeed";
-    } else if (p->FlagTutorialFirstRare == 0 && st && st->FlagGlowCustomer == 1) {
-      key = "FirstRare";
     }
     if (!key.empty()) {
-      for (ObjRef* r : {&ButtonSave, &Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
-        SetInteractable(*r, false);
-      if (auto* t = Tutorial(*this)) t->StartTutorial(key);
+      StartServingTutorial(*this, key);
+    } else if (p->FlagTutorialFirstRare == 0) {
+      StartSequence(FirstRareCoroutine(*this), "FirstRareCoroutine");
     }
   }
   LowerBlock();

@@ -24,8 +24,12 @@ SlotRefs SlotOf(GameController& g, int n) {
   return {g.SelectItemImage2, g.SelectItemImage2Base, g.SelectItemName2, g.SelectItemPower2,
           g.SelectItemSus2};
 }
+// A slot picture without a picture draws nothing (not a black block).
 void SetSprite(const ObjRef& r, const std::string& sprite) {
-  if (auto* i = r.As<Image>()) i->Sprite = sprite;
+  if (auto* i = r.As<Image>()) {
+    i->Sprite = sprite;
+    i->Visible = !sprite.empty();
+  }
 }
 void SetColor(const ObjRef& r, Color c) {
   if (auto* i = r.As<Image>()) i->Col = c;
@@ -123,6 +127,9 @@ void GameController::SelectStart() {
     SetText(s.power, "");
     SetText(s.sus, "");
     if (auto* t = s.sus.As<Text>()) t->Col = SusGreen;
+    // Faded out by the last hand-over.
+    for (const ObjRef* r : {&s.name, &s.power})
+      if (auto* t = r->As<Text>()) t->Col = Color::White();
     if (auto* item = s.image.As<StatItem>()) {
       item->Name = "";
       item->Image = "";

@@ -1,5 +1,6 @@
 #include "run/register.h"
 
+#include "credits/license.h"
 #include "data/data_components.h"
 #include "design/design_components.h"
 #include "effects/effects_components.h"
@@ -19,4 +20,5 @@ void RegisterGameComponents(ComponentRegistry& reg) {
   RegisterStoryComponents(reg);
   RegisterSoundComponents(reg);
   RegisterRunComponents(reg);
+  RegisterCreditsComponents(reg);
 }

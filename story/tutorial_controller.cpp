@@ -1,5 +1,7 @@
 #include "story/tutorial_controller.h"
 
+#include <initializer_list>
+
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -7,62 +9,273 @@
 #include "platform/widgets.h"
 #include "records/stat_player.h"
 #include "run/game_controller.h"
+#include "sound/sound_controller.h"
 #include "story/story_controller.h"
 
-int* TutorialController::FlagFor(const std::string& key) {
-  auto* p = StatPlayer.As<::StatPlayer>();
-  if (!p) return nullptr;
-  if (key == "FirstFeed") return &p->FlagTutorialFirstFeed;
-  if (key == "SecondFeed") return &p->FlagTutorialSecondFeed;
-  if (key == "ThirdFeed") return &p->FlagTutorialThirdFeed;
-  if (key == "FirstSaveSus") return &p->FlagTutorialFirstSaveSus;
-  if (key == "FirstLvup") return &p->FlagTutorialFirstLvup;
-  if (key == "FirstRare") return &p->FlagTutorialFirstRare;
-  if (key == "FirstHolyday") return &p->FlagTutorialFirstHolyday;
-  if (key == "FirstSelect") return &p->FlagTutorialFirstSelect;
-  if (key == "FirstDispose") return &p->FlagTutorialFirstDispose;
+namespace {
+
+using T = TutorialController;
+
+// The nine tutorials: lines, the player-record flag, the blocker and the wait
+// before the window opens.
+struct Lesson {
+  const char* key;
+  std::vector<std::string> T::*lines;
+  int StatPlayer::*flag;
+  ObjRef T::*blocker;
+  float wait;
+};
+
+const Lesson kLessons[] = {
+    {"FirstFeed", &T::TutorialFirstFeed, &StatPlayer::FlagTutorialFirstFeed,
+     &T::BlockExceptSus4Item, 2.f},
+    {"SecondFeed", &T::TutorialSecondFeed, &StatPlayer::FlagTutorialSecondFeed,
+     &T::BlockExceptDays4Item, 2.f},
+    {"ThirdFeed", &T::TutorialThirdFeed, &StatPlayer::FlagTutorialThirdFeed, &T::BlockExceptSave,
+     2.f},
+    {"FirstSaveSus", &T::TutorialFirstSaveSus, &StatPlayer::FlagTutorialFirstSaveSus, &T::BlockAll,
+     2.f},
+    {"FirstLvup", &T::TutorialFirstLvup, &StatPlayer::FlagTutorialFirstLvup,
+     &T::BlockExceptSusLevel, 1.f},
+    {"FirstRare", &T::TutorialFirstRare, &StatPlayer::FlagTutorialFirstRare, &T::BlockAll, 2.f},
+    {"FirstHolyday", &T::TutorialFirstHolyday, &StatPlayer::FlagTutorialFirstHolyday, &T::BlockAll,
+     1.f},
+    {"FirstSelect", &T::TutorialFirstSelect, &StatPlayer::FlagTutorialFirstSelect, &T::BlockAll,
+     2.f},
+    {"FirstDispose", &T::TutorialFirstDispose, &StatPlayer::FlagTutorialFirstDispose, &T::BlockAll,
+     1.f},
+};
+
+const Lesson* LessonOf(const std::string& key) {
+  for (const Lesson& l : kLessons)
+    if (key == l.key) return &l;
   return nullptr;
 }
 
+// Every blocker, shown or not.
+constexpr ObjRef T::*kBlockers[] = {&T::BlockAll,
+                                    &T::BlockExceptSave,
+                                    &T::BlockExceptSus,
+                                    &T::BlockExceptSusLevel,
+                                    &T::BlockExceptDays4Item,
+                                    &T::BlockExcept4Item,
+                                    &T::BlockExceptSus4Item};
+
+void SetActive(const ObjRef& r, bool on) {
+  if (r) r->SetActive(on);
+}
+void SetText(const ObjRef& r, const std::string& value) {
+  if (auto* t = r.As<Text>()) t->Value = value;
+}
+void MakeUsable(const ObjRef& r) {
+  if (auto* b = r.As<Button>()) b->Interactable = true;
+}
+
+// Length in bytes of the UTF-8 character that starts at s[i].
+size_t CharLength(const std::string& s, size_t i) {
+  size_t n = 1;
+  while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+void TutorialController::Start() {
+  Point(Massage.As<Text>());
+  TutorialFirstFeed = {"４つの しょくざいから\n１つ えらんで \nバーガーを つくるよ",
+                       "しろい すうじが パワー\nあかい すうじが カルマ",
+                       "カルマメーター が まんたん に なると\nゲームオーバーだよ"};
+  TutorialSecondFeed = {
+      "１にち けいかしたよ。",
+      "おきゃくさまの いろ と\nしょくざいの いろ が ちかいと\nこうか ばつぐん だよ"};
+  TutorialThirdFeed = {"ちゅうだん する ときは\nちゅうだん ボタン を おしてね",
+                       "ほかの やりかたで\nちゅうだん すると\nデータは きえるよ"};
+  TutorialFirstSaveSus = {"たんてい や けいかん を えらぶと\nカルマ が １０へるよ"};
+  TutorialFirstLvup = {"レベルアップ すると \nカルマ が １０へるよ",
+                       "おきゃくさま の しゅるい も\nへんか するよ"};
+  TutorialFirstRare = {"ひかる おきゃくさま は てごわい\nそのぶん みいり も おおきい"};
+  TutorialFirstHolyday = {"にちようび は おやすみ\nすきなところ に でかけよう"};
+  TutorialFirstSelect = {
+      "まんぞくした おきゃくさま が\nレアリティじゅん で ４にんまで\nしょくざい を くれるよ",
+      "ほしい しょくざい を\n２つ タップして えらぼう", "もういちど タップ で キャンセル",
+      "おきゃくさま ほんにん も えらべるよ"};
+  TutorialFirstDispose = {"もてる しょくざい は ４つまで。\n１つ すてるよ",
+                          "すてる しょくざい を\nタップしてね"};
+}
+
+void TutorialController::Point(Text* TargetText) {
+  if (TargetText) TargetText->PointFilter = true;
+}
+
 void TutorialController::StartTutorial(const std::string& TutorialKey) {
+  // A tutorial started over another (never in play) replaces it cleanly.
+  StopRoutine();
   NowKey = TutorialKey;
-  int* flag = FlagFor(TutorialKey);
-  if (!flag) {
+  SetActive(TutorialAll, true);
+  for (ObjRef* r : {&Window, &Red1, &Red2, &Red3, &Red4, &NextButton, &EndButton, &SkipButton})
+    SetActive(*r, false);
+  for (ObjRef T::*b : kBlockers) SetActive(this->*b, false);
+  SetText(Massage, "");
+
+  const Lesson* lesson = LessonOf(TutorialKey);
+  if (!lesson) {
     Svc().log.Write("指定されたチュートリアルKeyはありません");
-    TutorialAll->SetActive(false);
+    SetActive(TutorialAll, false);
     return;
   }
-  *flag = 1;
-  TutorialEnd();
+  UseStory = this->*lesson->lines;
+  // Seen from now on, but stored only when the player closes it.
+  if (auto* p = StatPlayer.As<::StatPlayer>()) p->*lesson->flag = 1;
+  SetActive(this->*lesson->blocker, true);
+  WaitTime = lesson->wait;
+  if (WindowSpots && Window)
+    if (GameObject* spot = WindowSpots->Find(TutorialKey))
+      Window->Rect.LocalPosition = spot->Rect.LocalPosition;
+
+  ReadCount = 0;
+  ReadCountMax = static_cast<int>(UseStory.size());
+  Routine = StartSequence(OpeningCoroutine(), "TutorialOpening");
+}
+
+Co TutorialController::OpeningCoroutine() {
+  co_await Wait(WaitTime);
+  if (auto* s = Object().Get<SoundController>()) s->PlaySE("TapButtonDai");
+  SetActive(Window, true);
+  SetActive(SkipButton, true);
+  // From here the typing is the running sequence, not this one.
+  Routine = {};
+  ReadLine();
+  co_await NextFrame();
+}
+
+void TutorialController::ReadLine() {
+  if (ReadCount < 0 || ReadCount >= static_cast<int>(UseStory.size())) {
+    // Past the last line (a stray tap): only closing is left.
+    TutorialBeforeEnd();
+    return;
+  }
+  NowSerif = UseStory[static_cast<size_t>(ReadCount)];
+  ShowMarks(NowKey, ReadCount);
+  SetActive(NextButton, false);
+  SetActive(SkipButton, true);
+  // Counted before the typing starts, so that it sees the last line as last
+  // even when a line has nothing to type.
+  ReadCount += 1;
+  if (!Routine.IsNull()) Svc().seq.Stop(Routine);
+  Routine = StartSequence(TypingCoroutine(NowSerif), "TutorialTyping");
+}
+
+Co TutorialController::TypingCoroutine(std::string line) {
+  // No sound while typing: the tutorial speaks quietly.
+  std::string shown;
+  for (size_t i = 0; i < line.size();) {
+    const size_t n = CharLength(line, i);
+    shown.append(line, i, n);
+    i += n;
+    SetText(Massage, shown);
+    co_await Wait(kTypeInterval);
+  }
+  SetActive(NextButton, true);
+  SetActive(SkipButton, false);
+  if (ReadCount >= ReadCountMax) TutorialBeforeEnd();
+  co_await NextFrame();
+}
+
+void TutorialController::SkipReadLine() {
+  StopRoutine();
+  SetText(Massage, NowSerif);
+  if (ReadCount >= ReadCountMax) {
+    TutorialBeforeEnd();
+  } else {
+    SetActive(NextButton, true);
+    SetActive(SkipButton, false);
+  }
+}
+
+void TutorialController::TutorialBeforeEnd() {
+  SetActive(NextButton, false);
+  SetActive(SkipButton, false);
+  SetActive(EndButton, true);
 }
 
 void TutorialController::TutorialEnd() {
+  StopRoutine();
   if (auto* p = StatPlayer.As<::StatPlayer>()) p->SaveFlag();
-  TutorialAll->SetActive(false);
-  auto* g = GetScene().FindComponent<GameController>();
-  if (!g) return;
-  for (ObjRef* r : {&g->ButtonSave, &g->Button4Items1, &g->Button4Items2, &g->Button4Items3,
-                    &g->Button4Items4, &g->Button6Items1, &g->Button6Items2, &g->Button6Items3,
-                    &g->Button6Items4, &g->Button6Items5, &g->Button6Items6, &g->LvUpOKButton,
-                    &g->SaveSusOKButton, &g->HandButton})
-    if (auto* b = r->As<Button>()) b->Interactable = true;
-  // The Sunday place controls, once the outing screen has them.
+  SetActive(TutorialAll, false);
+  GameController* g = GetScene().FindComponent<GameController>();
+  if (g) {
+    for (ObjRef* r : {&g->ButtonSave, &g->Button4Items1, &g->Button4Items2, &g->Button4Items3,
+                      &g->Button4Items4, &g->Button6Items1, &g->Button6Items2, &g->Button6Items3,
+                      &g->Button6Items4, &g->Button6Items5, &g->Button6Items6, &g->LvUpOKButton,
+                      &g->SaveSusOKButton, &g->HandButton})
+      MakeUsable(*r);
+  }
+  // The Sunday place controls are found by name: the outing screen owns them.
   for (const char* name : {"ButtonPolice", "ButtonChurch", "ButtonHome", "ButtonMarket"})
-    if (GameObject* o = GetScene().Find(name))
-      if (auto* b = o->Get<Button>()) b->Interactable = true;
+    if (GameObject* o = GetScene().Find(name)) MakeUsable(o);
+}
+
+void TutorialController::StopRoutine() {
+  if (!Routine.IsNull()) Svc().seq.Stop(Routine);
+  Routine = {};
+}
+
+void TutorialController::ShowMarks(const std::string& key, int line) {
+  for (ObjRef* r : {&Red1, &Red2, &Red3, &Red4}) SetActive(*r, false);
+  if (key == "FirstFeed" && line == 1) {
+    SetActive(Red1, true);
+    SetActive(Red2, true);
+  } else if (key == "FirstFeed" && line == 2) {
+    SetActive(Red3, true);
+  } else if ((key == "FirstSaveSus" || key == "FirstLvup") && line == 0) {
+    SetActive(Red4, true);
+  }
 }
 
 void TutorialController::Reflect(Reflector& r) {
   r.Ref("StatPlayer", StatPlayer);
   r.Ref("StatGame", StatGame);
   r.Ref("TutorialAll", TutorialAll);
+  r.Ref("NextButton", NextButton);
+  r.Ref("SkipButton", SkipButton);
+  r.Ref("EndButton", EndButton);
+  r.Field("NowSerif", NowSerif);
+  r.Ref("BlockAll", BlockAll);
+  r.Ref("BlockExceptSave", BlockExceptSave);
+  r.Ref("BlockExceptSus", BlockExceptSus);
+  r.Ref("BlockExceptSusLevel", BlockExceptSusLevel);
+  r.Ref("BlockExceptDays4Item", BlockExceptDays4Item);
+  r.Ref("BlockExcept4Item", BlockExcept4Item);
+  r.Ref("BlockExceptSus4Item", BlockExceptSus4Item);
+  r.Field("ReadCount", ReadCount);
+  r.Field("ReadCountMax", ReadCountMax);
+  r.Field("WaitTime", WaitTime);
+  r.Ref("Window", Window);
+  r.Ref("Massage", Massage);
+  r.Ref("Red1", Red1);
+  r.Ref("Red2", Red2);
+  r.Ref("Red3", Red3);
+  r.Ref("Red4", Red4);
+  r.OptionalRef("WindowSpots", WindowSpots);
   r.Field("NowKey", NowKey);
+  r.Field("TutorialFirstFeed", TutorialFirstFeed);
+  r.Field("TutorialSecondFeed", TutorialSecondFeed);
+  r.Field("TutorialThirdFeed", TutorialThirdFeed);
+  r.Field("TutorialFirstSaveSus", TutorialFirstSaveSus);
+  r.Field("TutorialFirstLvup", TutorialFirstLvup);
+  r.Field("TutorialFirstRare", TutorialFirstRare);
+  r.Field("TutorialFirstHolyday", TutorialFirstHolyday);
+  r.Field("TutorialFirstSelect", TutorialFirstSelect);
+  r.Field("TutorialFirstDispose", TutorialFirstDispose);
+  r.Field("UseStory", UseStory);
 }
 
 void RegisterStoryComponents(ComponentRegistry& reg) {
   RegisterStoryControllerActions(reg);
-  using T = TutorialController;
   reg.Add<T>();
   reg.Action<T>("StartTutorial", &T::StartTutorial);
+  reg.Action<T>("ReadLine", &T::ReadLine);
+  reg.Action<T>("SkipReadLine", &T::SkipReadLine);
+  reg.Action<T>("TutorialBeforeEnd", &T::TutorialBeforeEnd);
   reg.Action<T>("TutorialEnd", &T::TutorialEnd);
 }

@@ -78,9 +78,11 @@ TEST(CommandLineTest, HelpAndVersion) {
   EXPECT_TRUE(Parse({"--help"}).cl.help);
   EXPECT_TRUE(Parse({"--version"}).cl.version);
   EXPECT_TRUE(Parse({"--check-content"}).cl.checkContent);
+  EXPECT_TRUE(Parse({"--debug"}).cl.debug);
+  EXPECT_FALSE(Parse({"--headless"}).cl.debug);
   for (const char* option :
        {"--headless", "--seed", "--store", "--assets", "--script", "--autoplay", "--screenshot-dir",
-        "--check-content", "--size", "--frames"})
+        "--check-content", "--size", "--frames", "--debug"})
     EXPECT_NE(Usage().find(option), std::string::npos) << option;
 }
 

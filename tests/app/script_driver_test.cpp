@@ -36,6 +36,7 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
       {"tap ButtonStart", K::Tap, "ButtonStart", 0, 0, C::Visible},
       {"  tap   #Top0  ", K::Tap, "#Top0", 0, 0, C::Visible},
       {"tap Popup OK", K::Tap, "Popup OK", 0, 0, C::Visible},  // names may hold blanks
+      {"drag Library View -250.5", K::Drag, "Library View", 0, 0, C::Visible},
       {"wait 0.25", K::Wait, "", 0.25, 0, C::Visible},
       {"frames 12", K::Frames, "", 0, 12, C::Visible},
       {"until PopupLoad visible", K::Until, "PopupLoad", 10, 0, C::Visible},
@@ -61,6 +62,9 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
     if (c.kind == K::Until) {
       EXPECT_EQ(l.command->condition, c.cond) << c.line;
     }
+    if (c.kind == K::Drag) {
+      EXPECT_DOUBLE_EQ(l.command->units, -250.5) << c.line;
+    }
   }
 }
 
@@ -79,6 +83,8 @@ TEST(ScriptParseTest, BadLinesSayWhatIsWrong) {
   } cases[] = {
       {"jump Button", "unknown command 'jump'"},
       {"tap", "tap needs"},
+      {"drag LibraryView", "drag needs"},
+      {"drag LibraryView far", "drag needs"},
       {"query", "query needs"},
       {"wait", "wait needs"},
       {"wait -1", "wait needs"},

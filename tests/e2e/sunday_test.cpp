@@ -38,19 +38,46 @@ class Player {
   std::string Text(const std::string& name) {
     return Ask("query " + name)["text"].get<std::string>();
   }
-  // Once the control takes taps and no counting or working blocker lies over it.
+  // A first-time tutorial in front of everything is read and closed first, as
+  // a new player does (the controls it talks about wait for its closing).
+  void CloseTutorial() {
+    if (!Visible("TutorialAll")) return;
+    for (int frames = 0; !Visible("TutorialSkipButton") && !Visible("TutorialNextButton") &&
+                         !Visible("TutorialEndButton");
+         frames += 6) {
+      if (frames > 300) throw std::runtime_error("the tutorial's window never opened");
+      Do("frames 6");
+    }
+    for (int taps = 0; !Visible("TutorialEndButton"); ++taps) {
+      if (taps > 20) throw std::runtime_error("the tutorial never reaches its end");
+      Do(Visible("TutorialSkipButton") ? "tap TutorialSkipButton" : "tap TutorialNextButton");
+    }
+    Do("tap TutorialEndButton");
+  }
+  // Once the control takes taps and no counting or working blocker lies over
+  // it; a tutorial that opens on the way is closed first.
   void Press(const std::string& name, double timeout = 10) {
+    WaitReady(name, timeout);
+    Do("tap " + name);
+  }
+  void WaitReady(const std::string& name, double timeout = 10) {
+    for (double t = 0; t <= timeout; t += 0.1) {
+      CloseTutorial();
+      if (Interactable(name)) break;
+      Do("frames 6");
+    }
+    CloseTutorial();
     Do("until " + name + " interactable " + std::to_string(timeout));
     for (const char* b : {"TapBlockG", "TapBlockSus", "TapBlockExp", "TapBlock"})
       Do(std::string("until ") + b + " hidden " + std::to_string(timeout));
-    Do("tap " + name);
   }
 
   // One working day: the strongest ingredient served, a customer and an
   // ingredient taken, the weakest of the six thrown away.
   void WorkingDay() {
-    Do("until Button4Items1 interactable 15");
+    WaitReady("Button4Items1", 15);
     Do("wait 2.5");  // the day's customers land
+    CloseTutorial();
     const json run = Run();
     Press("Button4Items" + std::to_string(Strongest(run, 4)));
     Press("PopupResultGOK", 15);
@@ -64,6 +91,7 @@ class Player {
       return;
     }
     Do("until #Top0 visible 5");
+    CloseTutorial();
     const json offer = State();
     const auto tops = FieldWith(offer, "Top");
     const auto items = FieldWith(offer, "Item");
@@ -72,10 +100,11 @@ class Player {
     Press("#" + items.front()["tag"].get<std::string>());
     Press("SelectButtonOK");
     for (int poll = 0; poll < 100 && !Interactable("Button6Items6"); ++poll) {
+      CloseTutorial();
       if (Interactable("SaveSusOKButton")) Press("SaveSusOKButton");
       Do("frames 6");
     }
-    Do("until Button6Items6 interactable 10");
+    WaitReady("Button6Items6");
     Press("Button6Items" + std::to_string(Weakest(Run())));
     Press("PopupDisposeItemOK");
   }
@@ -138,7 +167,8 @@ void PlayFirstSunday(Player& d, const std::filesystem::path& dir) {
 
   d.day = 7;
   d.Do("until PopupSelectAction visible 15");
-  d.Do("until ButtonPolice interactable 5");
+  // The first Sunday's tutorial explains the places first.
+  d.WaitReady("ButtonPolice", 10);
   d.Do("shot sunday_choice.png");
   const json sunday = d.Run();
   ASSERT_EQ(sunday["StatDays"], 7);

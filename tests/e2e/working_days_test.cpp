@@ -39,9 +39,29 @@ class Driver {
     return j;
   }
   json State() { return Ask("state"); }
+  // A first-time tutorial in front of everything is read and closed first, as
+  // a new player does (the controls it talks about wait for its closing).
+  void CloseTutorial() {
+    if (!Visible("TutorialAll")) return;
+    auto shown = [&] {
+      return Visible("TutorialSkipButton") || Visible("TutorialNextButton") ||
+             Visible("TutorialEndButton");
+    };
+    for (double t = 0; !shown(); t += 0.1) {
+      if (t > 5) throw std::runtime_error(Where() + "the tutorial's window never opened");
+      Do("frames 6");
+    }
+    for (int taps = 0; !Visible("TutorialEndButton"); ++taps) {
+      if (taps > 20) throw std::runtime_error(Where() + "the tutorial never reaches its end");
+      Do(Visible("TutorialSkipButton") ? "tap TutorialSkipButton" : "tap TutorialNextButton");
+    }
+    Do("tap TutorialEndButton");
+    ++tutorials;
+  }
   // Taps a control once it can take the tap: interactable, and no counting or
   // working blocker over it (a tap on a blocker is swallowed).
   void Press(const std::string& name, double timeout = 10) {
+    CloseTutorial();
     Do("until " + name + " interactable " + std::to_string(timeout));
     for (const char* b : {"TapBlockG", "TapBlockSus", "TapBlockExp", "TapBlock"})
       Do(std::string("until ") + b + " hidden " + std::to_string(timeout));
@@ -54,6 +74,7 @@ class Driver {
   // Polls `holds` every tenth of a second of game time.
   void WaitFor(const std::function<bool()>& holds, double seconds, const std::string& what) {
     for (double t = 0; t <= seconds; t += 0.1) {
+      CloseTutorial();
       if (holds()) return;
       Do("frames 6");
     }
@@ -64,7 +85,7 @@ class Driver {
   // The serving choice is open and the day's customers have landed: the count of
   // customers stays the same for a second.
   json DayReady() {
-    Do("until Button4Items1 interactable 15");
+    WaitFor([&] { return Interactable("Button4Items1"); }, 15, "the serving choice");
     size_t last = 0;
     int same = 0;
     for (int poll = 0; poll < 40; ++poll) {
@@ -79,6 +100,7 @@ class Driver {
   }
 
   int day = 0;  // for the messages
+  int tutorials = 0;  // closed so far
 
  private:
   std::string Where() const { return "day " + std::to_string(day) + ": "; }
@@ -232,6 +254,9 @@ void PlayDays(Driver& d, const std::filesystem::path& dir) {
   }
   // Nobody satisfied on most days would leave the selection untried.
   EXPECT_GE(selectionDays, 2);
+  // A fresh store: the three serving tutorials, the first selection and the
+  // first disposal at least.
+  EXPECT_GE(d.tutorials, 5);
   for (const char* shot : {"select.png", "kill.png", "dispose.png", "resume_question.png"}) {
     PngImage img = ReadPng(dir / shot);
     EXPECT_TRUE(img.Ok()) << img.error;

@@ -424,8 +424,10 @@ TEST_F(Sunday, TheFirstSundayStartsItsTutorial) {
   P().FlagTutorialFirstHolyday = 0;
   ReachSunday(100, 2);
   EXPECT_EQ(Comp<TutorialController>()->NowKey, "FirstHolyday");
-  // Once it is closed the places can be chosen.
-  ASSERT_TRUE(WaitFor([&] { return !Visible("TutorialAll"); }, 5));
+  // While it is open the places wait; once it is closed they can be chosen.
+  EXPECT_FALSE(Interactable("ButtonPolice"));
+  CloseTutorial();
+  EXPECT_EQ(P().FlagTutorialFirstHolyday, 1);
   for (const char* b : {"ButtonPolice", "ButtonChurch", "ButtonHome", "ButtonMarket", "HandButton"})
     EXPECT_TRUE(Interactable(b)) << b;
 

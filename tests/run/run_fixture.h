@@ -16,6 +16,7 @@
 class RunFixture : public ::testing::Test {
  protected:
   std::unique_ptr<Game> game;
+  bool debugPanel = false;  // the next Start is a game started with --debug
 
   void SetUp() override { Start(); }
 
@@ -29,6 +30,7 @@ class RunFixture : public ::testing::Test {
     o.store = store;
     o.assets = BURGER_ASSET_OUT;
     o.seed = seed;
+    o.debug = debugPanel;
     o.registerComponents = RegisterGameComponents;
     game = std::make_unique<Game>(o);
     game->Svc().log.SetEcho(false);

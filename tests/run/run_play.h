@@ -60,6 +60,19 @@ class RunPlay : public RunFixture {
     p.SaveFlag();
   }
 
+  // Reads the open tutorial to its end as a player does (each line finished
+  // with a tap on the window, then the next) and closes it.
+  void CloseTutorial() {
+    ASSERT_TRUE(Visible("TutorialAll")) << "no tutorial is open";
+    ASSERT_TRUE(WaitFor([&] { return Visible("TutorialSkipButton"); }, 5)) << "no window";
+    for (int taps = 0; !Visible("TutorialEndButton"); ++taps) {
+      ASSERT_LT(taps, 20) << "the tutorial never reaches its end";
+      TapName(Visible("TutorialSkipButton") ? "TutorialSkipButton" : "TutorialNextButton");
+    }
+    TapName("TutorialEndButton");
+    ASSERT_FALSE(Visible("TutorialAll"));
+  }
+
   // Runs frames until `pred` holds; false after `limit` seconds of game time.
   bool WaitFor(const std::function<bool()>& pred, double limit = 10) {
     const double end = Now() + limit;

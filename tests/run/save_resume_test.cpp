@@ -113,6 +113,8 @@ TEST_F(SaveResume, AResumedRunReplaysTheSavedDayWithEverythingItHeld) {
   G().RoundEnd();
   EXPECT_EQ(back.StatDays, 13);
   EXPECT_EQ(P().FlagTutorialSecondFeed, 1);
+  EXPECT_EQ(Comp<TutorialController>()->NowKey, "SecondFeed");
+  CloseTutorial();
 
   // The save is used up: a later start asks nothing.
   G().GoMenu();

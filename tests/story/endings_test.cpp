@@ -95,7 +95,7 @@ TEST_F(Endings, MoneyAndKarmaChooseTheEndingAndItsCardTakesItsMoney) {
   }
 }
 
-TEST_F(Endings, AGoodEndingThatRanksAnnouncesItAndLeadsToTheMenu) {
+TEST_F(Endings, AGoodEndingThatRanksAnnouncesItAndLeadsToTheTableWithItsLineGlowing) {
   EndRun(10000000, 0, 30);
   ToTheEndCard();
   const size_t from = Sounds().size();
@@ -109,8 +109,15 @@ TEST_F(Endings, AGoodEndingThatRanksAnnouncesItAndLeadsToTheMenu) {
   EXPECT_EQ(P().Slots[0][1], 30);
   EXPECT_EQ(P().Slots[0][5], 10000000);
   TapName("PopupRankInOK");
-  EXPECT_TRUE(Visible("Menu"));
+  EXPECT_TRUE(Visible("HighScore"));
+  EXPECT_FALSE(Visible("Menu"));
   EXPECT_FALSE(Visible("Game"));
+  EXPECT_FALSE(Visible("PopupRankIn"));
+  Seconds(0.3);
+  EXPECT_TRUE(Find("Score1")->Get<Shadow>()->Enabled()) << "the new line glows";
+  EXPECT_FALSE(Find("Score2")->Get<Shadow>()->Enabled());
+  TapName("HighScoreBack");
+  EXPECT_TRUE(Visible("Menu"));
 }
 
 TEST_F(Endings, ABadEndingThatRanksIsStoredQuietlyAndAHintFollows) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,7 +315,7 @@ TEST(SfxAssets, EveryClipFieldHasAGoodSource) {
   for (const Expect& e : clips) wanted.insert(e.Field);
   EXPECT_EQ(present, wanted);  // a misspelt file would leave a field without its clip
 
-  const int peakLimit = static_cast<int>(32767.0 * std::pow(10.0, -2.9 / 20.0));
+  const int peakLimit = static_cast<int>(32767.0 * std::pow(10.0, (CeilingDb + 0.1) / 20.0));
   for (const Expect& e : clips) {
     SCOPED_TRACE(e.Field);
     const Clip clip = ParseSfxFile((dir / (std::string(e.Field) + ".sfx")).string());
@@ -324,8 +325,74 @@ TEST(SfxAssets, EveryClipFieldHasAGoodSource) {
     EXPECT_LE(seconds, e.MaxSeconds);
     const int peak = PeakOf(pcm);
     EXPECT_LE(peak, peakLimit);
-    EXPECT_GT(peak, peakLimit / 2);
+    EXPECT_GT(peak, peakLimit / 30);  // not silent
     EXPECT_EQ(pcm.front(), 0);
     EXPECT_EQ(pcm.back(), 0);
   }
+}
+
+// The clips mixed by what they are for, measured as loudness (the loudest
+// 100 ms, RMS), not by peak: every tap click and voice blip sits under every
+// serving and kill effect, and those under every jingle, with room between.
+TEST(SfxAssets, ClipsAreMixedByRoleLoudness) {
+  const std::filesystem::path dir = std::filesystem::path(BURGER_SOURCE_DIR) / "assets" / "sound";
+  std::map<Role, std::vector<std::pair<std::string, double>>> byRole;
+  std::map<std::string, double> loud;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".sfx") continue;
+    const Clip clip = ParseSfxFile(entry.path().string());
+    const std::string name = entry.path().stem().string();
+    ASSERT_TRUE(clip.MixRole.has_value()) << name << " has no role";
+    std::vector<double> samples;
+    for (std::int16_t v : RenderClip(clip)) samples.push_back(v / 32768.0);
+    const double l = LoudnessDb(samples);
+    byRole[*clip.MixRole].push_back({name, l});
+    loud[name] = l;
+  }
+  auto range = [&](std::initializer_list<Role> roles) {
+    std::pair<double, double> r{1e9, -1e9};
+    for (Role role : roles)
+      for (auto& [name, l] : byRole[role]) r = {std::min(r.first, l), std::max(r.second, l)};
+    return r;
+  };
+  const auto quiet = range({Role::Click, Role::Voice});
+  const auto middle = range({Role::Effect});
+  const auto loudest = range({Role::Jingle});
+  std::string table;
+  for (auto& [name, l] : loud) table += name + " " + std::to_string(l) + "\n";
+  EXPECT_LE(quiet.second + 3, middle.first) << table;
+  EXPECT_LE(middle.second + 3, loudest.first) << table;
+  // The example a player hears at once: the tap against the ending jingle.
+  EXPECT_GE(loud["SEGoodEnd"] - loud["SETapButton"], 9) << table;
+  EXPECT_LE(middle.second - middle.first, 6) << "effects vary too much\n" << table;
+}
+
+TEST(SfxSynth, ARoleSetsTheLoudnessUnderTheCeiling) {
+  struct Case {
+    const char* label;
+    const char* source;
+    double loudness;  // expected, dBFS; NAN: held at the ceiling instead
+  };
+  const Case cases[] = {
+      {"a long tone reaches its role's loudness", "role effect\nvoice sine\nfreq 440\nenv 0.01 0 1 0.01\nhold 0.5\n", RoleLoudnessDb(Role::Effect)},
+      {"a jingle is louder", "role jingle\nvoice sine\nfreq 440\nenv 0.01 0 1 0.01\nhold 0.5\n", RoleLoudnessDb(Role::Jingle)},
+      {"a 2 ms spike stops at the ceiling", "role jingle\nvoice square\nfreq 440\nenv 0.001 0 1 0.001\n", NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Clip clip = ParseSfx(c.source, "test.sfx");
+    const auto pcm = RenderClip(clip);
+    std::vector<double> samples;
+    for (std::int16_t v : pcm) samples.push_back(v / 32768.0);
+    const double peakDb = 20 * std::log10(PeakOf(pcm) / 32768.0);
+    EXPECT_LE(peakDb, CeilingDb + 0.05);
+    if (std::isnan(c.loudness)) {
+      EXPECT_NEAR(peakDb, CeilingDb, 0.1);
+      EXPECT_LT(LoudnessDb(samples), RoleLoudnessDb(Role::Jingle));
+    } else {
+      EXPECT_NEAR(LoudnessDb(samples), c.loudness, 0.2);
+    }
+  }
+  EXPECT_THROW(ParseSfx("role effect\npeak -3\nvoice sine\n", "both.sfx"), std::exception);
+  EXPECT_THROW(ParseSfx("role loud\nvoice sine\n", "bad.sfx"), std::exception);
 }

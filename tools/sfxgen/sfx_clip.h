@@ -65,10 +65,23 @@ struct Voice {
   double End() const { return Delay + Length(); }
 };
 
+// What a clip is for sets how loud it plays, so the mix holds together: a tap
+// click sits well under a kill, a kill under an ending jingle.
+enum class Role { Click, Voice, Effect, Jingle };
+
+// The loudness each role is mixed to, in dBFS of the loudest 100 ms (RMS).
+double RoleLoudnessDb(Role role);
+// The loudest 100 ms of a clip, RMS in dBFS (silence: -inf). A clip shorter
+// than the window counts as padded with silence, as the ear hears a blip.
+double LoudnessDb(const std::vector<double>& samples);
+inline constexpr double LoudnessWindowSeconds = 0.1;
+inline constexpr double CeilingDb = -1.0;  // no clip peaks above this
+
 struct Clip {
   std::string Name;
   std::uint32_t Seed = 1;
-  std::optional<double> PeakDb = -3.0;  // normalise to this peak; none: raw mix
+  std::optional<Role> MixRole;          // set: mixed to its role's loudness, under the ceiling
+  std::optional<double> PeakDb = -3.0;  // without a role: normalise to this peak; none: raw mix
   double FadeMs = 3.0;                  // edge fade against clicks
   std::vector<Voice> Voices;
 

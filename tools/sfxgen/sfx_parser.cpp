@@ -222,7 +222,21 @@ Clip ParseSfx(std::string_view text, const std::string& fileName) {
       seenVoiceKeys.clear();
       continue;
     }
+    if (key == "role") {
+      if (!clip.Voices.empty()) r.Fail("clip setting 'role' must come before the first voice");
+      if (!seenClipKeys.insert(key).second) r.Fail("'role' is given twice");
+      if (seenClipKeys.count("peak")) r.Fail("a clip is mixed by its role or by 'peak', not both");
+      r.ExpectArgs(1, 1);
+      const std::string& role = r.Tokens[1];
+      if (role == "click") clip.MixRole = Role::Click;
+      else if (role == "voice") clip.MixRole = Role::Voice;
+      else if (role == "effect") clip.MixRole = Role::Effect;
+      else if (role == "jingle") clip.MixRole = Role::Jingle;
+      else r.Fail("role '" + role + "' is not click, voice, effect or jingle");
+      continue;
+    }
     if (key == "seed" || key == "peak" || key == "fade") {
+      if (key == "peak" && seenClipKeys.count("role")) r.Fail("a clip is mixed by its role or by 'peak', not both");
       if (!clip.Voices.empty()) r.Fail("clip setting '" + key + "' must come before the first voice");
       if (!seenClipKeys.insert(key).second) r.Fail("'" + key + "' is given twice");
       r.ExpectArgs(1, 1);

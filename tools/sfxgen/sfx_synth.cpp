@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace sfxgen {
@@ -201,6 +202,31 @@ std::vector<double> MixVoices(const Clip& clip) {
   return mix;
 }
 
+double RoleLoudnessDb(Role role) {
+  switch (role) {
+    case Role::Click: return -27.0;
+    case Role::Voice: return -27.0;
+    case Role::Effect: return -19.0;
+    case Role::Jingle: return -13.0;
+  }
+  return -19.0;
+}
+
+double LoudnessDb(const std::vector<double>& samples) {
+  const std::size_t window = static_cast<std::size_t>(LoudnessWindowSeconds * SampleRate);
+  const std::size_t hop = window / 20;
+  // Running sum of squares over a window that slides in steps of 5 ms.
+  std::vector<double> prefix(samples.size() + 1, 0.0);
+  for (std::size_t i = 0; i < samples.size(); ++i) prefix[i + 1] = prefix[i] + samples[i] * samples[i];
+  double best = 0.0;
+  for (std::size_t start = 0;; start += hop) {
+    const std::size_t end = std::min(samples.size(), start + window);
+    best = std::max(best, (prefix[end] - prefix[std::min(start, end)]) / static_cast<double>(window));
+    if (start + window >= samples.size()) break;
+  }
+  return best > 0.0 ? 10.0 * std::log10(best) : -std::numeric_limits<double>::infinity();
+}
+
 std::vector<std::int16_t> RenderClip(const Clip& clip) {
   std::vector<double> mix = MixVoices(clip);
 
@@ -223,7 +249,16 @@ std::vector<std::int16_t> RenderClip(const Clip& clip) {
   }
 
   double scale = 1.0;
-  if (clip.PeakDb) {
+  if (clip.MixRole) {
+    const double loud = LoudnessDb(mix);
+    double peak = 0.0;
+    for (double s : mix) peak = std::max(peak, std::abs(s));
+    if (peak > 0.0 && std::isfinite(loud)) {
+      scale = std::pow(10.0, (RoleLoudnessDb(*clip.MixRole) - loud) / 20.0);
+      // A very spiky clip cannot reach its loudness without clipping: it stops at the ceiling.
+      scale = std::min(scale, std::pow(10.0, CeilingDb / 20.0) / peak);
+    }
+  } else if (clip.PeakDb) {
     double peak = 0.0;
     for (double s : mix) peak = std::max(peak, std::abs(s));
     if (peak > 0.0) scale = std::pow(10.0, *clip.PeakDb / 20.0) / peak;

@@ -1,0 +1,82 @@
+#include "credits/debug_controller.h"
+
+#include "data/links.h"
+#include "data/stat_game.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "records/stat_player.h"
+
+namespace {
+StatusLink* Status(Scene& scene) { return FindLink<StatusLink>(scene, "Script"); }
+StatPlayer* Player(Scene& scene) {
+  GameObject* o = scene.FindWithTag("StatPlayer");
+  return o ? o->Get<StatPlayer>() : nullptr;
+}
+StatGame* Run(Scene& scene) {
+  StatPlayer* p = Player(scene);
+  return p ? p->StatGame.As<StatGame>() : nullptr;
+}
+// Moves the day counter on by `days` through the counters' own step.
+void DaysForward(Scene& scene, int days) {
+  if (days <= 0) return;
+  if (StatusLink* s = Status(scene)) s->DaysUp(days);
+}
+}  // namespace
+
+void DebugController::Start() {
+  // Players never see it: without --debug the whole panel stays folded away.
+  const bool on = Svc().debug;
+  if (DebugOpen) DebugOpen->SetActive(on);
+  if (DebugAnyButton) DebugAnyButton->SetActive(false);
+}
+
+void DebugController::DebugButtonOpen() {
+  if (!Svc().debug) return;
+  if (DebugAnyButton) DebugAnyButton->SetActive(true);
+  if (DebugOpen) DebugOpen->SetActive(false);
+}
+
+void DebugController::DebugButtonClose() {
+  if (DebugAnyButton) DebugAnyButton->SetActive(false);
+  if (DebugOpen) DebugOpen->SetActive(Svc().debug);
+}
+
+void DebugController::DebugMoney() {
+  if (StatusLink* s = Status(GetScene())) s->GUp(kMoney);
+}
+
+void DebugController::DebugKarma() {
+  if (StatusLink* s = Status(GetScene())) s->SusUp(kKarma);
+}
+
+void DebugController::DebugExp() {
+  if (StatusLink* s = Status(GetScene())) s->ExpUp(kExp);
+}
+
+void DebugController::DebugBeforeSunday() {
+  StatGame* run = Run(GetScene());
+  if (!run) return;
+  // Sundays are the days that are multiples of seven.
+  int saturday = (run->StatDays / 7) * 7 + 6;
+  if (saturday >= run->MaxDays) saturday = run->MaxDays - 1;
+  DaysForward(GetScene(), saturday - run->StatDays);
+}
+
+void DebugController::DebugDay29() {
+  if (StatGame* run = Run(GetScene())) DaysForward(GetScene(), kLateDay - run->StatDays);
+}
+
+void DebugController::DebugLibraryAllOpen() {
+  if (StatPlayer* p = Player(GetScene())) {
+    p->LoadCustomerList();
+    p->LibraryAllOpen();
+  }
+}
+
+void DebugController::Reflect(Reflector& r) {
+  r.Ref("DebugOpen", DebugOpen);
+  r.Ref("DebugAnyButton", DebugAnyButton);
+  r.OptionalRef("DebugStart", DebugStart);
+  r.OptionalRef("DebugGup", DebugGup);
+}
