@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "e2e/e2e_support.h"
+#include "e2e/pipe_player.h"
 #include "e2e/png_image.h"
 #include "platform/numeric.h"
 
@@ -16,61 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-class Player {
+class Player : public PipePlayer {
  public:
-  explicit Player(GameProcess& p) : p_(p) {}
-
-  void Do(const std::string& command) { p_.Send(command); }
-  json Ask(const std::string& command) {
-    json j = p_.Ask(command);
-    if (j.is_null())
-      throw std::runtime_error("day " + std::to_string(day) +
-                               ": the game ended before answering '" + command +
-                               "': " + p_.Errors());
-    return j;
-  }
-  json State() { return Ask("state"); }
-  json Run() { return State()["run"]; }
-  bool Visible(const std::string& name) { return Ask("query " + name)["visible"].get<bool>(); }
-  bool Interactable(const std::string& name) {
-    return Ask("query " + name)["interactable"].get<bool>();
-  }
-  std::string Text(const std::string& name) {
-    return Ask("query " + name)["text"].get<std::string>();
-  }
-  // A first-time tutorial in front of everything is read and closed first, as
-  // a new player does (the controls it talks about wait for its closing).
-  void CloseTutorial() {
-    if (!Visible("TutorialAll")) return;
-    for (int frames = 0; !Visible("TutorialSkipButton") && !Visible("TutorialNextButton") &&
-                         !Visible("TutorialEndButton");
-         frames += 6) {
-      if (frames > 300) throw std::runtime_error("the tutorial's window never opened");
-      Do("frames 6");
-    }
-    for (int taps = 0; !Visible("TutorialEndButton"); ++taps) {
-      if (taps > 20) throw std::runtime_error("the tutorial never reaches its end");
-      Do(Visible("TutorialSkipButton") ? "tap TutorialSkipButton" : "tap TutorialNextButton");
-    }
-    Do("tap TutorialEndButton");
-  }
-  // Once the control takes taps and no counting or working blocker lies over
-  // it; a tutorial that opens on the way is closed first.
-  void Press(const std::string& name, double timeout = 10) {
-    WaitReady(name, timeout);
-    Do("tap " + name);
-  }
-  void WaitReady(const std::string& name, double timeout = 10) {
-    for (double t = 0; t <= timeout; t += 0.1) {
-      CloseTutorial();
-      if (Interactable(name)) break;
-      Do("frames 6");
-    }
-    CloseTutorial();
-    Do("until " + name + " interactable " + std::to_string(timeout));
-    for (const char* b : {"TapBlockG", "TapBlockSus", "TapBlockExp", "TapBlock"})
-      Do(std::string("until ") + b + " hidden " + std::to_string(timeout));
-  }
+  using PipePlayer::PipePlayer;
 
   // One working day: the strongest ingredient served, a customer and an
   // ingredient taken, the weakest of the six thrown away.
@@ -109,8 +58,6 @@ class Player {
     Press("PopupDisposeItemOK");
   }
 
-  int day = 0;
-
  private:
   static int Power(const json& run, int k) {
     ItemRecord r = Record(run["Item" + std::to_string(k)]);
@@ -128,7 +75,6 @@ class Player {
       if (Power(run, k) >= 0 && (worst == 0 || Power(run, k) < Power(run, worst))) worst = k;
     return worst;
   }
-  GameProcess& p_;
 };
 
 struct Place {

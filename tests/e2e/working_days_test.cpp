@@ -13,6 +13,7 @@
 
 #include "design/lv_design_controller.h"
 #include "e2e/e2e_support.h"
+#include "e2e/pipe_player.h"
 #include "e2e/png_image.h"
 #include "platform/numeric.h"
 
@@ -24,63 +25,10 @@ using nlohmann::json;
 constexpr int kDays = 5;
 constexpr int kSaveDay = 3;
 
-// The game behind a pipe. A command that fails ends the game with a message;
-// the next answer then is missing, and that is reported with the message.
-class Driver {
+// The game behind a pipe, as the shared player drives it.
+class Driver : public PipePlayer {
  public:
-  explicit Driver(GameProcess& p) : p_(p) {}
-
-  void Do(const std::string& command) { p_.Send(command); }
-  json Ask(const std::string& command) {
-    json j = p_.Ask(command);
-    if (j.is_null())
-      throw std::runtime_error(Where() + "the game ended before answering '" + command +
-                               "': " + p_.Errors());
-    return j;
-  }
-  json State() { return Ask("state"); }
-  // A first-time tutorial in front of everything is read and closed first, as
-  // a new player does (the controls it talks about wait for its closing).
-  void CloseTutorial() {
-    if (!Visible("TutorialAll")) return;
-    auto shown = [&] {
-      return Visible("TutorialSkipButton") || Visible("TutorialNextButton") ||
-             Visible("TutorialEndButton");
-    };
-    for (double t = 0; !shown(); t += 0.1) {
-      if (t > 5) throw std::runtime_error(Where() + "the tutorial's window never opened");
-      Do("frames 6");
-    }
-    for (int taps = 0; !Visible("TutorialEndButton"); ++taps) {
-      if (taps > 20) throw std::runtime_error(Where() + "the tutorial never reaches its end");
-      Do(Visible("TutorialSkipButton") ? "tap TutorialSkipButton" : "tap TutorialNextButton");
-    }
-    Do("tap TutorialEndButton");
-    ++tutorials;
-  }
-  // Taps a control once it can take the tap: interactable, and no counting or
-  // working blocker over it (a tap on a blocker is swallowed).
-  void Press(const std::string& name, double timeout = 10) {
-    CloseTutorial();
-    Do("until " + name + " interactable " + std::to_string(timeout));
-    for (const char* b : {"TapBlockG", "TapBlockSus", "TapBlockExp", "TapBlock"})
-      Do(std::string("until ") + b + " hidden " + std::to_string(timeout));
-    Do("tap " + name);
-  }
-  bool Visible(const std::string& name) { return Ask("query " + name)["visible"].get<bool>(); }
-  bool Interactable(const std::string& name) {
-    return Ask("query " + name)["interactable"].get<bool>();
-  }
-  // Polls `holds` every tenth of a second of game time.
-  void WaitFor(const std::function<bool()>& holds, double seconds, const std::string& what) {
-    for (double t = 0; t <= seconds; t += 0.1) {
-      CloseTutorial();
-      if (holds()) return;
-      Do("frames 6");
-    }
-    throw std::runtime_error(Where() + "waited " + std::to_string(seconds) + " s for " + what +
-                             "; the state then: " + State().dump());
-  }
+  using PipePlayer::PipePlayer;
 
   // The serving choice is open and the day's customers have landed: the count of
   // customers stays the same for a second.
@@ -96,15 +44,8 @@ class Driver {
       if (same >= 4) return st;
       Do("frames 15");
     }
-    throw std::runtime_error(Where() + "the customers never settled");
+    throw std::runtime_error("day " + std::to_string(day) + ": the customers never settled");
   }
-
-  int day = 0;  // for the messages
-  int tutorials = 0;  // closed so far
-
- private:
-  std::string Where() const { return "day " + std::to_string(day) + ": "; }
-  GameProcess& p_;
 };
 
 // The hand slot that satisfies the most of the customers, by the rule book.
