@@ -132,6 +132,15 @@ void StatGameController::DrawSus2(float AnimeSus) {
   SetSize(BarSus, {AnimeSus * kSusBarWidth / 100.f, kSusBarHeight});
 }
 
+void StatGameController::DrawAll() {
+  DrawSus();
+  DrawSusNum();
+  DrawG();
+  DrawLv();
+  DrawDays();
+  DrawExp();
+}
+
 void StatGameController::DrawExp() {
   if (Image* im = BarExpImage()) im->Col = Color::White();
   SetSize(BarExp, {CellWidth(static_cast<float>(Run().StatExp), kExpCell, kExpBarWidth), kExpBarHeight});

@@ -89,6 +89,8 @@ class StatGameController : public ComponentT<StatGameController>, public StatusL
   void DrawSus();
   void DrawSus2(float AnimeSus);
   void DrawExp();
+  // Every counter at once, as the run state holds it (a new day, a resume).
+  void DrawAll();
   void DrawExp2(float AnimeExp);
   void DrawLv();
   void DrawDays();

@@ -58,13 +58,7 @@ void GameController::HolyDay(int Mode) {
   ::StatGame* st = Run(*this);
   auto* hud = Hud(*this);
   if (!st) return;
-  if (hud) {
-    hud->DrawSus();
-    hud->DrawG();
-    hud->DrawLv();
-    hud->DrawDays();
-    hud->DrawExp();
-  }
+  if (hud) hud->DrawAll();
   // A resumed Sunday keeps the offers it was saved with; any other draws new ones
   // and ends the blessing of the week before.
   if (Mode != 1) {

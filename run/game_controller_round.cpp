@@ -110,13 +110,7 @@ void GameController::CustomerStart2() {
   StartSequence(SaveOnceArrived(*this), "SaveOnceArrived");
   PlaySE(*this, "DoorOpen");
   auto* hud = Hud(*this);
-  if (hud) {
-    hud->DrawSus();
-    hud->DrawG();
-    hud->DrawLv();
-    hud->DrawDays();
-    hud->DrawExp();
-  }
+  if (hud) hud->DrawAll();
   FieldBlock->SetActive(false);
   for (ObjRef* r : {&Button4Items, &Message, &CustomerField, &CustomerFieldBack,
                     &CustomerFieldCollider})

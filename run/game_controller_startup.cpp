@@ -122,12 +122,7 @@ void GameController::GameStart() {
     run::SetInteractable(*r, true);
   if (::StatGame* st = run::Run(*this)) st->ResetForRunStart();
   if (auto* hud = run::Hud(*this)) {
-    hud->DrawSus();
-    hud->DrawSusNum();
-    hud->DrawG();
-    hud->DrawLv();
-    hud->DrawDays();
-    hud->DrawExp();
+    hud->DrawAll();
     hud->DrawItem4();
     hud->DrawModify();
     hud->DrawYoubi();
@@ -148,14 +143,7 @@ void PrepareLevel(GameController& g) {
   auto* st = run::Run(g);
   if (auto* lv = run::Lv(g)) lv->GetLvDesignData();
   if (auto* cc = run::Customers(g); cc && st) cc->GetCustomerData(st->StatLv);
-  if (auto* hud = run::Hud(g)) {
-    hud->DrawSus();
-    hud->DrawG();
-    hud->DrawLv();
-    hud->DrawDays();
-    hud->DrawExp();
-    hud->DrawSusNum();
-  }
+  if (auto* hud = run::Hud(g)) hud->DrawAll();
 }
 }  // namespace
 
