@@ -333,11 +333,12 @@ class Checker {
   }
 
   // Which rarities the level's draw can give (the inclusive bounds included).
-  static std::set<std::string> Drawable(int c, int u, int r, int s) {
+  // In 64 bits: a weight out of its range (already reported) must not overflow.
+  static std::set<std::string> Drawable(long long c, long long u, long long r, long long s) {
     std::set<std::string> out;
-    int a = c + u, b = a + r, t = b + s;
+    long long a = c + u, b = a + r, t = b + s;
     if (t <= 0) return {"C"};
-    auto at = [&](int d) -> std::string {
+    auto at = [&](long long d) -> std::string {
       if (0 <= d && d <= c) return "C";
       if (c <= d && d <= a) return "UC";
       if (a <= d && d <= b) return "R";
@@ -345,7 +346,7 @@ class Checker {
       return "C";
     };
     // Each rarity's range is a run of d: its ends and one inner value decide.
-    for (int d : {0, c, c + 1, a, a + 1, b, b + 1, t - 1})
+    for (long long d : {0LL, c, c + 1, a, a + 1, b, b + 1, t - 1})
       if (d >= 0 && d < t) out.insert(at(d));
     return out;
   }
