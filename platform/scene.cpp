@@ -74,6 +74,7 @@ GameObject& Scene::Create(std::string name, GameObject* parent) {
   obj->parent_ = parent;
   GameObject& ref = *obj;
   parent->children_.push_back(std::move(obj));
+  TreeChanged();
   return ref;
 }
 
@@ -119,6 +120,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent,
   obj->parent_ = parent;
   GameObject& copy = *obj;
   parent->children_.push_back(std::move(obj));
+  TreeChanged();
   std::map<GameObject*, GameObject*> map;
   CopyTree(*this, original, copy, map);
   RemapReflector remap(map);
@@ -136,6 +138,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent,
   }
   if (worldPosition) copy.SetWorldPosition(*worldPosition);
   copy.active_ = original.ActiveSelf();
+  ActiveChanged();
   AwakeTree(copy);
   return copy;
 }
@@ -200,6 +203,7 @@ void Scene::Destroy(GameObject* obj) {
     o->alive_ = false;
     Unregister(o);
   }
+  TreeChanged();
   // Detach now; free at the end of the frame (the caller may be running inside
   // one of the destroyed components).
   if (GameObject* p = obj->parent_) {
@@ -210,6 +214,7 @@ void Scene::Destroy(GameObject* obj) {
         sib.erase(it);
         break;
       }
+    TreeChanged();
   }
 }
 
@@ -268,13 +273,43 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   return out;
 }
 
-void Scene::CollectActive(std::vector<ObjectHandle>& out) const {
+void Scene::CollectActive(std::vector<ObjectHandle>& out, uint8_t phases) const {
   out.clear();
-  Visit([&](GameObject& o) { out.push_back(o.handle_); });
+  std::vector<GameObject*>& stack = searchStack_;
+  stack.assign(1, root_.get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->alive_ || !o->active_) continue;
+    if (o != root_.get() && (phases == 0 || (o->phases_ & phases))) out.push_back(o->handle_);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
 }
 
+Component* Scene::FindComponentById(const void* typeId) const {
+  if (foundVersion_ != treeVersion_) {
+    found_.clear();
+    foundVersion_ = treeVersion_;
+  }
+  for (auto& [id, c] : found_)
+    if (id == typeId) return c;
+  Component* hit = nullptr;
+  FirstInTree([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->TypeId() == typeId) {
+        hit = c.get();
+        return true;
+      }
+    return false;
+  });
+  found_.emplace_back(typeId, hit);
+  return hit;
+}
+
+// The sweeps below skip calls to phases a component does not override: they
+// would do nothing, and the checks after them would find nothing changed.
 void Scene::StartComponents() {
-  std::vector<ObjectHandle> objs;
+  std::vector<ObjectHandle>& objs = startList_;
   CollectActive(objs);
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
@@ -283,6 +318,7 @@ void Scene::StartComponents() {
       Component* c = o->components_[i].get();
       if (!c->awoken_ || !c->enabled_ || c->started_) continue;
       c->started_ = true;
+      if (!(c->phases_ & Component::kStart)) continue;
       c->Start();
       if (!Resolve(h) || !o->ActiveInHierarchy()) break;
     }
@@ -290,7 +326,7 @@ void Scene::StartComponents() {
 }
 
 void Scene::UpdateComponents() {
-  std::vector<ObjectHandle> objs;
+  std::vector<ObjectHandle>& objs = updateList_;
   CollectActive(objs);
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
@@ -300,9 +336,12 @@ void Scene::UpdateComponents() {
       if (!c->awoken_ || !c->enabled_) continue;
       if (!c->started_) {
         c->started_ = true;
-        c->Start();
-        if (!Resolve(h) || !o->ActiveInHierarchy() || !c->enabled_) continue;
+        if (c->phases_ & Component::kStart) {
+          c->Start();
+          if (!Resolve(h) || !o->ActiveInHierarchy() || !c->enabled_) continue;
+        }
       }
+      if (!(c->phases_ & Component::kUpdate)) continue;
       c->Update();
       if (!Resolve(h) || !o->ActiveInHierarchy()) break;
     }
@@ -310,8 +349,8 @@ void Scene::UpdateComponents() {
 }
 
 void Scene::LateUpdateComponents() {
-  std::vector<ObjectHandle> objs;
-  CollectActive(objs);
+  std::vector<ObjectHandle>& objs = lateList_;
+  CollectActive(objs, Component::kLateUpdate);
   // Two sweeps: ordinary components, then those that must come after them all.
   for (bool last : {false, true}) {
     for (ObjectHandle h : objs) {
@@ -319,6 +358,7 @@ void Scene::LateUpdateComponents() {
       if (!o || !o->ActiveInHierarchy()) continue;
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
+        if (!(c->phases_ & Component::kLateUpdate)) continue;
         if (c->awoken_ && c->enabled_ && c->started_ && c->LateUpdateLast() == last) c->LateUpdate();
         if (!Resolve(h) || !o->ActiveInHierarchy()) break;
       }
@@ -327,14 +367,15 @@ void Scene::LateUpdateComponents() {
 }
 
 void Scene::PostRender() {
-  std::vector<ObjectHandle> objs;
-  CollectActive(objs);
+  std::vector<ObjectHandle>& objs = postList_;
+  CollectActive(objs, Component::kPostRender);
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
     if (!o) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->awoken_ && c->enabled_ && c->started_) c->OnPostRender();
+      if ((c->phases_ & Component::kPostRender) && c->awoken_ && c->enabled_ && c->started_)
+        c->OnPostRender();
     }
   }
 }
