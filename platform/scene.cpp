@@ -236,16 +236,15 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   size_t slash = nameOrPath.find('/');
   std::string_view head = nameOrPath.substr(0, slash);
   GameObject* found = nullptr;
-  Visit(
-      [&](GameObject& o) {
-        if (found || o.Name != head) return;
-        if (slash == std::string_view::npos) {
-          found = &o;
-        } else if (GameObject* c = o.Find(nameOrPath.substr(slash + 1))) {
-          found = c;
-        }
-      },
-      false);
+  FirstInTree([&](GameObject& o) {
+    if (o.Name != head) return false;
+    if (slash == std::string_view::npos) {
+      found = &o;
+    } else if (GameObject* c = o.Find(nameOrPath.substr(slash + 1))) {
+      found = c;
+    }
+    return found != nullptr;
+  });
   return found;
 }
 
@@ -263,8 +262,13 @@ GameObject* Scene::Template(std::string_view name) const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  Visit([&](GameObject& o) { if (!found && o.Tag == tag) found = &o; });
+  FirstInTree([&](GameObject& o) { return (found = o.Tag == tag ? &o : nullptr) != nullptr; }, true);
   return found;
+}
+
+const std::vector<ObjectHandle>& Scene::ActiveObjects() const {
+  CollectActive(activeScratch_);
+  return activeScratch_;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
@@ -274,6 +278,15 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
 }
 
 void Scene::CollectActive(std::vector<ObjectHandle>& out, uint8_t phases) const {
+  // The same flags, parents and tree give the same list: it is remembered.
+  ActiveList& cached = phases == 0                        ? activeLists_[0]
+                       : phases == Component::kLateUpdate ? activeLists_[1]
+                       : phases == Component::kPostRender ? activeLists_[2]
+                                                          : activeLists_[3];
+  if (&cached != &activeLists_[3] && cached.version == activeVersion_) {
+    out.assign(cached.handles.begin(), cached.handles.end());
+    return;
+  }
   out.clear();
   std::vector<GameObject*>& stack = searchStack_;
   stack.assign(1, root_.get());
@@ -284,6 +297,8 @@ void Scene::CollectActive(std::vector<ObjectHandle>& out, uint8_t phases) const 
     if (o != root_.get() && (phases == 0 || (o->phases_ & phases))) out.push_back(o->handle_);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
   }
+  cached.handles.assign(out.begin(), out.end());
+  cached.version = activeVersion_;
 }
 
 Component* Scene::FindComponentById(const void* typeId) const {

@@ -63,6 +63,11 @@ class Scene {
     }
   }
 
+  // The objects that were active at the last change of any active flag, parent
+  // or object, in tree order (parents before children); read it before changing
+  // the tree.
+  const std::vector<ObjectHandle>& ActiveObjects() const;
+
   // Walks the tree in draw order (parents before children).
   void Visit(const std::function<void(GameObject&)>& fn, bool activeOnly = true) const;
   void VisitAll(const std::function<void(GameObject&)>& fn) const { Visit(fn, false); }
@@ -104,14 +109,14 @@ class Scene {
   // that overrides one of them.
   void CollectActive(std::vector<ObjectHandle>& out, uint8_t phases = 0) const;
   // Pre-order walk of the live tree (root excluded) until `fn` returns true.
+  // With `activeOnly`, inactive objects and their subtrees are skipped.
   template <class Fn>
-  void FirstInTree(Fn&& fn) const {
-    std::vector<GameObject*>& stack = searchStack_;
-    stack.assign(1, root_.get());
+  void FirstInTree(Fn&& fn, bool activeOnly = false) const {
+    std::vector<GameObject*> stack{root_.get()};
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
-      if (!o->alive_) continue;
+      if (!o->alive_ || (activeOnly && !o->active_)) continue;
       if (o != root_.get() && fn(*o)) return;
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
@@ -122,7 +127,13 @@ class Scene {
   mutable uint64_t foundVersion_ = 0;
   mutable std::vector<std::pair<const void*, Component*>> found_;
   mutable std::vector<GameObject*> searchStack_;
+  mutable std::vector<ObjectHandle> activeScratch_;
   std::vector<ObjectHandle> startList_, updateList_, lateList_, postList_;
+  struct ActiveList {
+    uint64_t version = 0;
+    std::vector<ObjectHandle> handles;
+  };
+  mutable ActiveList activeLists_[4];  // all, LateUpdate, OnPostRender, other
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   std::unique_ptr<GameObject> root_;
