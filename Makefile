@@ -70,10 +70,10 @@ play: configure
 # The commands of the test steps, shared by their own targets and by `make test`.
 BUILD_CMD = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && cmake --build $(BUILD) -j $(JOBS)
 UNIT_CMD = ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# One parallel build of everything (the game, its assets and every test program):
+# targets named one by one would be built one after another.
 ASAN_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
-  targets=$$($(call list_targets,$(ASAN_BUILD)) | grep -E '^(test_.*|burger-stall|game_assets)$$' | tr '\n' ' ') && \
-  echo "cmake --build $(ASAN_BUILD) --target $$targets" && \
-  cmake --build $(ASAN_BUILD) -j $(JOBS) --target $$targets
+  cmake --build $(ASAN_BUILD) -j $(JOBS)
 ASAN_TEST_CMD = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 FUZZ_CMD = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \

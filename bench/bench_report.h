@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -36,6 +37,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::printf("%s: %.3g vs %.3g -> %.2fx its floor (aim %.1fx) %s\n", what, e, f, e / f, aim,
                 e / f <= aim ? "ok" : "OVER");
+    // `make bench` gathers one row per figure into a table.
+    if (const char* table = std::getenv("BURGER_BENCH_TABLE"))
+      if (std::FILE* out = std::fopen(table, "a")) {
+        std::fprintf(out, "| %s | %.3g ms | %.3g ms | %.2fx | %.1fx | %s |\n", what, e, f, e / f, aim,
+                     e / f <= aim ? "ok" : "over");
+        std::fclose(out);
+      }
   }
 
  private:

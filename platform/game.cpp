@@ -125,12 +125,13 @@ GameObject* Game::HitTest(Vec2 canvasPoint) const {
   if (!InputEnabled()) return nullptr;
   // Later in draw order is on top, so the last hit wins.
   GameObject* top = nullptr;
-  scene_->Visit([&](GameObject& o) {
-    if (!CatchesTaps(o)) return;
+  for (ObjectHandle h : scene_->ActiveObjects()) {
+    GameObject& o = *scene_->Resolve(h);
+    if (!CatchesTaps(o)) continue;
     // A rect shrunk to nothing (scrolled out of its view) has no place to tap.
     const Bounds r = o.WorldRect();
     if (r.size.x != 0 && r.size.y != 0 && r.Contains(canvasPoint)) top = &o;
-  });
+  }
   return top;
 }
 

@@ -13,9 +13,18 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return alive_;
+  return ActiveChain() && alive_;
+}
+
+// Whether it and all its ancestors are active, remembered until any active flag,
+// parent or life in the scene changes.
+bool GameObject::ActiveChain() const {
+  const uint64_t version = scene_->ActiveVersion();
+  if (activeSeen_ != version) {
+    activeCached_ = active_ && (!parent_ || parent_->ActiveChain());
+    activeSeen_ = version;
+  }
+  return activeCached_;
 }
 
 
@@ -23,6 +32,7 @@ void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool was = ActiveInHierarchy();
   active_ = on;
+  scene_->ActiveChanged();
   PropagateActive(was);
 }
 
@@ -62,6 +72,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   if (!self) return;
   parent_ = parent;
   parent->children_.push_back(std::move(self));
+  scene_->TreeChanged();
   if (keepWorldPosition) SetWorldPosition(world);
   PropagateActive(was);
 }
@@ -129,7 +140,9 @@ Bounds GameObject::WorldRect() const {
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> c) {
   c->owner_ = this;
+  phases_ |= c->Phases();
   components_.push_back(std::move(c));
+  scene_->TreeChanged();
   return *components_.back();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/component.h"
@@ -40,6 +41,8 @@ class GameObject {
   // ancestors are active. Changing it delivers OnEnable/OnDisable.
   bool ActiveSelf() const { return active_; }
   bool ActiveInHierarchy() const;
+  // The phases (Component::Phase) any of its components overrides.
+  uint8_t Phases() const { return phases_; }
   void SetActive(bool on);
 
   // Tree.
@@ -58,10 +61,17 @@ class GameObject {
   Bounds WorldRect() const;
 
   // Components.
+  // The first component of that class (or, for a base class, derived from it).
   template <class T>
   T* Get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_base_of_v<ComponentT<T>, T>) {
+      const void* id = ComponentT<T>::StaticTypeId();
+      for (auto& c : components_)
+        if (c->TypeId() == id) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   template <class T, class... Args>
@@ -78,6 +88,7 @@ class GameObject {
  private:
   friend class Scene;
   void PropagateActive(bool wasActive);
+  bool ActiveChain() const;
   Scene* scene_;
   ObjectHandle handle_;
   GameObject* parent_ = nullptr;
@@ -85,6 +96,10 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;
   bool alive_ = true;
+  uint8_t phases_ = 0;
+  // ActiveInHierarchy as of the scene's activity version `activeSeen_`.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeSeen_ = 0;
 };
 
 template <class T>

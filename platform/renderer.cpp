@@ -630,11 +630,12 @@ struct Renderer::Impl {
     for (auto& c : o.Components()) {
       Component* p = c.get();
       if (!p->Enabled()) continue;
-      if (!image && (image = dynamic_cast<Image*>(p))) continue;
-      if (!text && (text = dynamic_cast<Text*>(p))) continue;
-      if (!shadow && (shadow = dynamic_cast<Shadow*>(p))) continue;
-      if (!button && (button = dynamic_cast<Button*>(p))) continue;
-      if (!emitter && (emitter = dynamic_cast<ParticleEmitter*>(p))) continue;
+      const void* id = p->TypeId();
+      if (!image && id == Image::StaticTypeId()) image = static_cast<Image*>(p);
+      else if (!text && id == Text::StaticTypeId()) text = static_cast<Text*>(p);
+      else if (!shadow && id == Shadow::StaticTypeId()) shadow = static_cast<Shadow*>(p);
+      else if (!button && id == Button::StaticTypeId()) button = static_cast<Button*>(p);
+      else if (!emitter && id == ParticleEmitter::StaticTypeId()) emitter = static_cast<ParticleEmitter*>(p);
     }
     if (!image && !text && !emitter) return;
 

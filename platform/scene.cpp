@@ -74,6 +74,7 @@ GameObject& Scene::Create(std::string name, GameObject* parent) {
   obj->parent_ = parent;
   GameObject& ref = *obj;
   parent->children_.push_back(std::move(obj));
+  TreeChanged();
   return ref;
 }
 
@@ -119,6 +120,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent,
   obj->parent_ = parent;
   GameObject& copy = *obj;
   parent->children_.push_back(std::move(obj));
+  TreeChanged();
   std::map<GameObject*, GameObject*> map;
   CopyTree(*this, original, copy, map);
   RemapReflector remap(map);
@@ -136,6 +138,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent,
   }
   if (worldPosition) copy.SetWorldPosition(*worldPosition);
   copy.active_ = original.ActiveSelf();
+  ActiveChanged();
   AwakeTree(copy);
   return copy;
 }
@@ -200,6 +203,7 @@ void Scene::Destroy(GameObject* obj) {
     o->alive_ = false;
     Unregister(o);
   }
+  TreeChanged();
   // Detach now; free at the end of the frame (the caller may be running inside
   // one of the destroyed components).
   if (GameObject* p = obj->parent_) {
@@ -210,6 +214,7 @@ void Scene::Destroy(GameObject* obj) {
         sib.erase(it);
         break;
       }
+    TreeChanged();
   }
 }
 
@@ -231,16 +236,15 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   size_t slash = nameOrPath.find('/');
   std::string_view head = nameOrPath.substr(0, slash);
   GameObject* found = nullptr;
-  Visit(
-      [&](GameObject& o) {
-        if (found || o.Name != head) return;
-        if (slash == std::string_view::npos) {
-          found = &o;
-        } else if (GameObject* c = o.Find(nameOrPath.substr(slash + 1))) {
-          found = c;
-        }
-      },
-      false);
+  FirstInTree([&](GameObject& o) {
+    if (o.Name != head) return false;
+    if (slash == std::string_view::npos) {
+      found = &o;
+    } else if (GameObject* c = o.Find(nameOrPath.substr(slash + 1))) {
+      found = c;
+    }
+    return found != nullptr;
+  });
   return found;
 }
 
@@ -258,8 +262,13 @@ GameObject* Scene::Template(std::string_view name) const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  Visit([&](GameObject& o) { if (!found && o.Tag == tag) found = &o; });
+  FirstInTree([&](GameObject& o) { return (found = o.Tag == tag ? &o : nullptr) != nullptr; }, true);
   return found;
+}
+
+const std::vector<ObjectHandle>& Scene::ActiveObjects() const {
+  CollectActive(activeScratch_);
+  return activeScratch_;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
@@ -268,13 +277,54 @@ std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   return out;
 }
 
-void Scene::CollectActive(std::vector<ObjectHandle>& out) const {
+void Scene::CollectActive(std::vector<ObjectHandle>& out, uint8_t phases) const {
+  // The same flags, parents and tree give the same list: it is remembered.
+  ActiveList& cached = phases == 0                        ? activeLists_[0]
+                       : phases == Component::kLateUpdate ? activeLists_[1]
+                       : phases == Component::kPostRender ? activeLists_[2]
+                                                          : activeLists_[3];
+  if (&cached != &activeLists_[3] && cached.version == activeVersion_) {
+    out.assign(cached.handles.begin(), cached.handles.end());
+    return;
+  }
   out.clear();
-  Visit([&](GameObject& o) { out.push_back(o.handle_); });
+  std::vector<GameObject*>& stack = searchStack_;
+  stack.assign(1, root_.get());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->alive_ || !o->active_) continue;
+    if (o != root_.get() && (phases == 0 || (o->phases_ & phases))) out.push_back(o->handle_);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  cached.handles.assign(out.begin(), out.end());
+  cached.version = activeVersion_;
 }
 
+Component* Scene::FindComponentById(const void* typeId) const {
+  if (foundVersion_ != treeVersion_) {
+    found_.clear();
+    foundVersion_ = treeVersion_;
+  }
+  for (auto& [id, c] : found_)
+    if (id == typeId) return c;
+  Component* hit = nullptr;
+  FirstInTree([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->TypeId() == typeId) {
+        hit = c.get();
+        return true;
+      }
+    return false;
+  });
+  found_.emplace_back(typeId, hit);
+  return hit;
+}
+
+// The sweeps below skip calls to phases a component does not override: they
+// would do nothing, and the checks after them would find nothing changed.
 void Scene::StartComponents() {
-  std::vector<ObjectHandle> objs;
+  std::vector<ObjectHandle>& objs = startList_;
   CollectActive(objs);
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
@@ -283,6 +333,7 @@ void Scene::StartComponents() {
       Component* c = o->components_[i].get();
       if (!c->awoken_ || !c->enabled_ || c->started_) continue;
       c->started_ = true;
+      if (!(c->phases_ & Component::kStart)) continue;
       c->Start();
       if (!Resolve(h) || !o->ActiveInHierarchy()) break;
     }
@@ -290,7 +341,7 @@ void Scene::StartComponents() {
 }
 
 void Scene::UpdateComponents() {
-  std::vector<ObjectHandle> objs;
+  std::vector<ObjectHandle>& objs = updateList_;
   CollectActive(objs);
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
@@ -300,9 +351,12 @@ void Scene::UpdateComponents() {
       if (!c->awoken_ || !c->enabled_) continue;
       if (!c->started_) {
         c->started_ = true;
-        c->Start();
-        if (!Resolve(h) || !o->ActiveInHierarchy() || !c->enabled_) continue;
+        if (c->phases_ & Component::kStart) {
+          c->Start();
+          if (!Resolve(h) || !o->ActiveInHierarchy() || !c->enabled_) continue;
+        }
       }
+      if (!(c->phases_ & Component::kUpdate)) continue;
       c->Update();
       if (!Resolve(h) || !o->ActiveInHierarchy()) break;
     }
@@ -310,8 +364,8 @@ void Scene::UpdateComponents() {
 }
 
 void Scene::LateUpdateComponents() {
-  std::vector<ObjectHandle> objs;
-  CollectActive(objs);
+  std::vector<ObjectHandle>& objs = lateList_;
+  CollectActive(objs, Component::kLateUpdate);
   // Two sweeps: ordinary components, then those that must come after them all.
   for (bool last : {false, true}) {
     for (ObjectHandle h : objs) {
@@ -319,6 +373,7 @@ void Scene::LateUpdateComponents() {
       if (!o || !o->ActiveInHierarchy()) continue;
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
+        if (!(c->phases_ & Component::kLateUpdate)) continue;
         if (c->awoken_ && c->enabled_ && c->started_ && c->LateUpdateLast() == last) c->LateUpdate();
         if (!Resolve(h) || !o->ActiveInHierarchy()) break;
       }
@@ -327,14 +382,15 @@ void Scene::LateUpdateComponents() {
 }
 
 void Scene::PostRender() {
-  std::vector<ObjectHandle> objs;
-  CollectActive(objs);
+  std::vector<ObjectHandle>& objs = postList_;
+  CollectActive(objs, Component::kPostRender);
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
     if (!o) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (c->awoken_ && c->enabled_ && c->started_) c->OnPostRender();
+      if ((c->phases_ & Component::kPostRender) && c->awoken_ && c->enabled_ && c->started_)
+        c->OnPostRender();
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/game_object.h"
@@ -48,14 +50,23 @@ class Scene {
   // Tags: active objects in tree order.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // The first component of that class in tree order (inactive objects included).
+  // Lookups by class are remembered until the tree or its components change.
   template <class T>
   T* FindComponent() const {
-    T* found = nullptr;
-    VisitAll([&](GameObject& o) {
-      if (!found) found = o.Get<T>();
-    });
-    return found;
+    if constexpr (std::is_base_of_v<ComponentT<T>, T>) {
+      return static_cast<T*>(FindComponentById(ComponentT<T>::StaticTypeId()));
+    } else {
+      T* found = nullptr;
+      FirstInTree([&](GameObject& o) { return (found = o.Get<T>()) != nullptr; });
+      return found;
+    }
   }
+
+  // The objects that were active at the last change of any active flag, parent
+  // or object, in tree order (parents before children); read it before changing
+  // the tree.
+  const std::vector<ObjectHandle>& ActiveObjects() const;
 
   // Walks the tree in draw order (parents before children).
   void Visit(const std::function<void(GameObject&)>& fn, bool activeOnly = true) const;
@@ -78,14 +89,51 @@ class Scene {
   // Engine internals.
   ObjectHandle Register(GameObject* obj);
   void Unregister(GameObject* obj);
+  // Bumped whenever an object is made, destroyed, moved in the tree or gets a
+  // component (TreeVersion), or any active flag, parent or life changes
+  // (ActiveVersion); caches compare them.
+  uint64_t TreeVersion() const { return treeVersion_; }
+  uint64_t ActiveVersion() const { return activeVersion_; }
+  void TreeChanged() {
+    ++treeVersion_;
+    ++activeVersion_;
+  }
+  void ActiveChanged() { ++activeVersion_; }
 
  private:
   struct Slot {
     GameObject* obj = nullptr;
     uint32_t generation = 1;
   };
-  void CollectActive(std::vector<ObjectHandle>& out) const;
+  // Active objects in tree order; with `phases`, only those with a component
+  // that overrides one of them.
+  void CollectActive(std::vector<ObjectHandle>& out, uint8_t phases = 0) const;
+  // Pre-order walk of the live tree (root excluded) until `fn` returns true.
+  // With `activeOnly`, inactive objects and their subtrees are skipped.
+  template <class Fn>
+  void FirstInTree(Fn&& fn, bool activeOnly = false) const {
+    std::vector<GameObject*> stack{root_.get()};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->alive_ || (activeOnly && !o->active_)) continue;
+      if (o != root_.get() && fn(*o)) return;
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  Component* FindComponentById(const void* typeId) const;
   Services* services_;
+  uint64_t treeVersion_ = 1, activeVersion_ = 1;
+  mutable uint64_t foundVersion_ = 0;
+  mutable std::vector<std::pair<const void*, Component*>> found_;
+  mutable std::vector<GameObject*> searchStack_;
+  mutable std::vector<ObjectHandle> activeScratch_;
+  std::vector<ObjectHandle> startList_, updateList_, lateList_, postList_;
+  struct ActiveList {
+    uint64_t version = 0;
+    std::vector<ObjectHandle> handles;
+  };
+  mutable ActiveList activeLists_[4];  // all, LateUpdate, OnPostRender, other
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   std::unique_ptr<GameObject> root_;
