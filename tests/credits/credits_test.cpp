@@ -1,6 +1,7 @@
 // The settings screen: the credits panel and its links, the player's settings
 // across a restart, the resets behind their questions, and the debug panel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,7 +82,8 @@ TEST_F(SettingScreen, EveryLinkOpensItsWorksPageAndTheTwoFontEntriesShareOne) {
 }
 
 TEST_F(SettingScreen, SettingsComeBackAfterARestart) {
-  const auto file = std::filesystem::temp_directory_path() / "burger-settings-test.sqlite";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("burger-settings-test-" + std::to_string(::getpid()) + ".sqlite");
   std::filesystem::remove(file);
   Start(7, 720, 1280, file);
   EXPECT_EQ(game->Svc().audio.Gain(), 1.f) << "a first start plays at full volume";

@@ -1,6 +1,8 @@
 // The end of a run: the ending the money and karma choose, the end card with
 // the money the ending takes, the rank-in or the hint scene, and the menu; and
 // the opening a new player sees once.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -162,7 +164,8 @@ TEST_F(Endings, ARunOutsideTheTableGetsAHint) {
 using Opening = RunFixture;
 
 TEST_F(Opening, ANewPlayerSeesItOnceAndItsEndControlStartsTheRun) {
-  const auto file = std::filesystem::temp_directory_path() / "story-opening-test.sqlite";
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("story-opening-test-" + std::to_string(::getpid()) + ".sqlite");
   std::filesystem::remove(file);
   Start(7, 720, 1280, file);
   Tap("ButtonStart");
