@@ -29,8 +29,8 @@ bool InputRecorder::Open(const std::filesystem::path& file, Game& game,
   }
   game_ = &game;
   written_ = game.Svc().clock.Frame;
-  out_ << "# burger-stall: a recorded run. Replay: burger-stall --headless --script "
-       << file.filename().string() << " --store COPY-OF-THE-STORE\n"
+  out_ << "# burger-stall: a recorded run; replay: burger-stall --headless --script "
+       << file.filename().string() << " (on the store named below)\n"
        << kSeedPrefix << game.Options().seed << "\n"
        << "# " << storeNote << "\n";
   if (written_ > 0) out_ << "frames " << written_ << "\n";

@@ -38,9 +38,9 @@ constexpr double kThink = 0.1;            // the pause after each tap
 constexpr double kServedShotDelay = 1.0;  // hearts and HP bars are up by then
 
 // Karma: from kKarmaHigh on it weighs in every choice; the bot tries to stay
-// below kKarmaCeiling, well clear of the 100 that ends a run.
+// below kKarmaCeiling, short of the 100 that ends a run.
 constexpr float kKarmaHigh = 50;
-constexpr float kKarmaCeiling = 80;
+constexpr float kKarmaCeiling = 90;
 
 const char* const kSelectPrompt = " ２つえらんでＯＫ  わくタップでキャンセル";
 const char* const kDisposePrompt = "どれ を すてますか？";
@@ -818,11 +818,12 @@ class Bot {
   SundayPlan PlanSunday(::StatGame& st) const {
     const float karma = Careful() ? st.StatSus : 0.f;  // the greedy player never looks
     const int money = st.StatG;
-    if (karma >= 40 && st.PoliceReturn2 > 0 && money >= st.PoliceCost2)
+    // A bribe costs a tenth of the money: paid only once karma weighs in.
+    if (karma >= kKarmaHigh && st.PoliceReturn2 > 0 && money >= st.PoliceCost2)
       return {"ButtonPolice", "ActButtonPolice2", "police box, large bribe"};
-    if (karma >= 25 && st.PoliceReturn1 > 0 && money >= st.PoliceCost1)
+    if (karma >= kKarmaHigh - 10 && st.PoliceReturn1 > 0 && money >= st.PoliceCost1)
       return {"ButtonPolice", "ActButtonPolice1", "police box, small bribe"};
-    if (karma >= 30 && st.ChurchReturn1 > 0)
+    if (karma >= kKarmaHigh - 10 && st.ChurchReturn1 > 0)
       return {"ButtonChurch", "ActButtonChurch1", "church, less karma"};
     double worst = 0;
     bool any = false;
