@@ -40,7 +40,10 @@ constexpr double kServedShotDelay = 1.0;  // hearts and HP bars are up by then
 // Karma: from kKarmaHigh on it weighs in every choice; the bot tries to stay
 // below kKarmaCeiling, short of the 100 that ends a run.
 constexpr float kKarmaHigh = 50;
-constexpr float kKarmaCeiling = 90;
+constexpr float kKarmaCeiling = 93;
+// In the last two days before a Sunday the bribe there will wash karma down:
+// the careful player dares this close to the end.
+constexpr float kKarmaCeilingBeforeSunday = 97;
 
 const char* const kSelectPrompt = " ２つえらんでＯＫ  わくタップでキャンセル";
 const char* const kDisposePrompt = "どれ を すてますか？";
@@ -90,11 +93,11 @@ float KarmaAdded(const ItemRecord& rec, int modifySus) {
 // How much a choice that adds `add` karma is worth at karma `now`, as a factor
 // on its money: 1 while karma is low, falling steeply as it nears the ceiling;
 // negative when it would end the run.
-double CarefulKarmaFactor(float now, float add) {
+double CarefulKarmaFactor(float now, float add, float ceiling) {
   if (now + add >= 100) return -1;
   if (add <= 0) return 1;
-  if (now + add > kKarmaCeiling) return 0.05 / (1 + add);
-  if (now >= kKarmaHigh) return 1 / (1 + add * (now - kKarmaHigh + 10) / 100);
+  if (now + add > ceiling) return 0.05 / (1 + add);
+  if (now >= kKarmaHigh) return 1 / (1 + add * (now - kKarmaHigh + 10) / 400);
   return 1 - std::min(add, 50.f) * 0.002;
 }
 
@@ -215,7 +218,11 @@ class Bot {
   bool Chance() const { return options_.strategy == AutoplayStrategy::Random; }
   // The careful player weighs karma; the others never look at it.
   double KarmaFactor(float now, float add) const {
-    return Careful() ? CarefulKarmaFactor(now, add) : 1.0;
+    if (!Careful()) return 1.0;
+    ::StatGame* st = Run();
+    const int day = st ? st->StatDays : 0;
+    const bool sundayNear = day % 7 >= 5 && day + (7 - day % 7) <= (st ? st->MaxDays : 30);
+    return CarefulKarmaFactor(now, add, sundayNear ? kKarmaCeilingBeforeSunday : kKarmaCeiling);
   }
   // One of `n` things, with the random player's dice.
   size_t Draw(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(dice_) : 0; }

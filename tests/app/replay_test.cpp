@@ -16,6 +16,9 @@
 #include "run/autoplay.h"
 #include "run/register.h"
 
+// Test names and messages name the strategy.
+void PrintTo(AutoplayStrategy s, std::ostream* os) { *os << AutoplayStrategyName(s); }
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 

@@ -20,6 +20,7 @@ do for [w in "money karma level"] {
   unset yrange
 }
 
+set terminal pngcairo size 820,420 font ",10" noenhanced
 set output out . "/endings.png"
 unset logscale y
 set xrange [*:*]
@@ -31,7 +32,7 @@ set style data histograms
 set style histogram clustered gap 1
 set style fill solid 0.8 border -1
 set boxwidth 0.9
-set xtics rotate by -20
+set xtics nomirror
 set key top right
 plot data . "/endings_share.dat" using 2:xtic(1) lc rgb colour(1) title columnhead(2), \
      "" using 3 lc rgb colour(2) title columnhead(3), \
