@@ -22,8 +22,9 @@ std::string EndingFor(const json& run) {
                                                                                       : "Ending4";
 }
 
-json PlayedRun(const std::string& strategy, int seed, std::vector<std::string> extra = {}) {
-  const auto dir = FreshDir("strategy_" + strategy);
+// A bot run on a new store of its own in `dir`.
+json PlayedRun(const std::filesystem::path& dir, const std::string& strategy, int seed,
+               std::vector<std::string> extra = {}) {
   auto args = HeadlessArgs(dir, seed);
   args.insert(args.end(), {"--autoplay", "1", "--strategy", strategy});
   args.insert(args.end(), extra.begin(), extra.end());
@@ -40,7 +41,7 @@ TEST(StrategiesEndToEnd, EachRunsJsonLineMatchesTheRun) {
   std::map<std::string, int> finalMoney;
   for (const char* strategy : {"careful", "greedy", "random"}) {
     SCOPED_TRACE(strategy);
-    const json run = PlayedRun(strategy, 3);
+    const json run = PlayedRun(FreshDir(std::string("strategy_") + strategy), strategy, 3);
     ASSERT_TRUE(run.contains("ending")) << run.dump();
     EXPECT_EQ(run["seed"], 3);
     EXPECT_EQ(run["strategy"], strategy);
@@ -68,7 +69,7 @@ TEST(StrategiesEndToEnd, EachRunsJsonLineMatchesTheRun) {
 TEST(StrategiesEndToEnd, ARecordedRunReplaysFromItsFileAlone) {
   const auto dir = FreshDir("strategy_replay");
   const auto script = dir / "run.txt";
-  const json played = PlayedRun("careful", 17, {"--record", script.string()});
+  const json played = PlayedRun(dir, "careful", 17, {"--record", script.string()});
   ASSERT_TRUE(played.contains("days")) << played.dump();
 
   // No --seed: the recording names its own; a new store, as the run began on one.
