@@ -217,12 +217,12 @@ class Bot {
   bool Greedy() const { return options_.strategy == AutoplayStrategy::Greedy; }
   bool Chance() const { return options_.strategy == AutoplayStrategy::Random; }
   // The careful player weighs karma; the others never look at it.
-  double KarmaFactor(float now, float add) const {
+  double KarmaFactor(const ::StatGame& st, float add) const {
     if (!Careful()) return 1.0;
-    ::StatGame* st = Run();
-    const int day = st ? st->StatDays : 0;
-    const bool sundayNear = day % 7 >= 5 && day + (7 - day % 7) <= (st ? st->MaxDays : 30);
-    return CarefulKarmaFactor(now, add, sundayNear ? kKarmaCeilingBeforeSunday : kKarmaCeiling);
+    const int day = st.StatDays;
+    const bool sundayNear = day % 7 >= 5 && day + (7 - day % 7) <= st.MaxDays;
+    return CarefulKarmaFactor(st.StatSus, add,
+                              sundayNear ? kKarmaCeilingBeforeSunday : kKarmaCeiling);
   }
   // One of `n` things, with the random player's dice.
   size_t Draw(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(dice_) : 0; }
@@ -653,7 +653,7 @@ class Bot {
       if (rec.IsNone()) continue;
       const Gain g = Estimate(*lv, rec, crowd_, st.ModifyG);
       const float add = KarmaAdded(rec, st.ModifySus);
-      const double f = KarmaFactor(st.StatSus, add);
+      const double f = KarmaFactor(st, add);
       const double score = f < 0 ? -1000.0 - add : (g.money + 10.0 * g.satisfied + 1) * f;
       if (best < 0 || score > bestScore) {
         best = k;
@@ -706,7 +706,7 @@ class Bot {
       const Gain g = Estimate(*lv, rec, crowd_, st.ModifyG);
       base = g.money + 10.0 * g.satisfied + power * 0.01 + 1;
     }
-    const double f = KarmaFactor(st.StatSus, KarmaAdded(rec, st.ModifySus));
+    const double f = KarmaFactor(st, KarmaAdded(rec, st.ModifySus));
     return f < 0 ? base * 1e-3 : base * f;
   }
 
