@@ -147,3 +147,17 @@ art-sheet: configure
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(OUT)
+
+# ---- The balance report ----
+#   make balance    plays BALANCE_RUNS seeded whole runs of each bot strategy (careful,
+#                   greedy, random) headless over JOBS cores and writes $(BALANCE_OUT)/:
+#                   summary.md, money/level/karma/endings plots (PNG), the runs and tables
+BALANCE_RUNS ?= 300
+BALANCE_OUT ?= $(OUT)/balance
+BALANCE_PACKAGES := gnuplot-nox
+
+.PHONY: balance
+balance: configure
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BALANCE_PACKAGES)"
+	cmake --build $(BUILD) -j $(JOBS) --target burger-stall
+	tools/balance/balance.sh $(GAME) $(BALANCE_OUT) $(BALANCE_RUNS) $(JOBS)

@@ -24,6 +24,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     r.error = std::move(msg);
     return r;
   };
+  bool strategyGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // The value after an option that needs one.
@@ -60,6 +61,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
         return fail("--autoplay takes a number of runs of 1 or more (got '" + args[i + 1] + "')");
       cl.autoplay = runs;
+    } else if (a == "--strategy") {
+      if (!value(&v) || (v != "careful" && v != "greedy" && v != "random"))
+        return fail("--strategy takes careful, greedy or random (got '" + v + "')");
+      cl.strategy = v;
+      strategyGiven = true;
+    } else if (a == "--record") {
+      if (!value(&v) || v.empty()) return fail("--record needs a file path");
+      cl.record = v;
     } else if (a == "--screenshot-dir") {
       if (!value(&v) || v.empty()) return fail("--screenshot-dir needs a folder");
       cl.screenshotDir = v;
@@ -90,6 +99,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.script && cl.autoplay) return fail("--script and --autoplay cannot be used together");
+  if (strategyGiven && !cl.autoplay) return fail("--strategy needs --autoplay");
+  if (cl.record && cl.script) return fail("--record and --script cannot be used together");
+  if (cl.record && cl.headless && !cl.autoplay)
+    return fail("--record needs the window or --autoplay (a headless run without either has no taps)");
   r.ok = true;
   return r;
 }
@@ -107,6 +120,10 @@ Usage: burger-stall [options]
   --assets DIR         the game's assets (default: the assets folder beside the program, then ./assets)
   --script FILE|-      drive the game with a script (one command a line; - reads standard input)
   --autoplay [N]       let the bot play N runs (default 1)
+  --strategy NAME      how the bot plays: careful (default; money while watching karma),
+                       greedy (the strongest serving, karma ignored) or random (any tap)
+  --record FILE        write the seed and every tap of the run (window or bot) as a script
+                       that --script replays to the same state
   --screenshot-dir DIR where screenshots go (script "shot" files are relative to it)
   --debug              show the debug panel (money, karma, experience, day jumps, whole library)
   --check-content      check the tables, pictures, clips and story keys, then exit
@@ -117,6 +134,8 @@ Usage: burger-stall [options]
 
 Script commands:
   tap NAME | tap #TAG          tap the object's centre (then one frame runs)
+  tap X Y                      tap that canvas point (units, origin at the centre, y up)
+  press X Y | release X Y      the pointer goes down or up there, with the next frame run
   drag NAME UNITS              drag over the object's centre, UNITS up (negative: down), then one frame
   wait SECONDS                 run the game for that long
   frames N                     run N frames

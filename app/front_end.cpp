@@ -6,10 +6,11 @@
 #include <ostream>
 #include <thread>
 
+#include "app/input_recorder.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
 
-int RunWindowed(Game& game, Renderer& renderer) {
+int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
   using Clock = std::chrono::steady_clock;
   Application& app = game.Svc().app;
   auto last = Clock::now();
@@ -20,13 +21,19 @@ int RunWindowed(Game& game, Renderer& renderer) {
         case WindowEvent::Kind::Quit:
           return 0;
         case WindowEvent::Kind::Press:
-          game.Press(e.canvas);
+          if (recorder)
+            recorder->Press(e.canvas);
+          else
+            game.Press(e.canvas);
           break;
         case WindowEvent::Kind::Move:
           game.Move(e.canvas);
           break;
         case WindowEvent::Kind::Release:
-          game.Release(e.canvas);
+          if (recorder)
+            recorder->Release(e.canvas);
+          else
+            game.Release(e.canvas);
           break;
       }
     }
@@ -40,6 +47,7 @@ int RunWindowed(Game& game, Renderer& renderer) {
     // A stall (a dragged window, a debugger) must not become one huge step.
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
+    if (recorder) dt = game.FixedDelta();  // a recorded run steps as its replay will
     game.Frame(dt);  // draws and presents through the renderer
 
     // Cap at the game's target frame rate (vsync alone may run faster).

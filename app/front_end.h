@@ -6,10 +6,13 @@
 #include <optional>
 
 class Game;
+class InputRecorder;
 class Renderer;
 
-// Runs the game in its window until the window closes or the game quits.
-int RunWindowed(Game& game, Renderer& renderer);
+// Runs the game in its window until the window closes or the game quits. With a
+// recorder, every press and release goes through it, and the game steps in
+// fixed frames (as a headless replay does) so that the run replays exactly.
+int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder = nullptr);
 
 // Runs `frames` fixed-step frames (stopping early when the game quits), then
 // draws the last frame and, with a screenshot folder, saves it as last.png.

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/front_end.h"
+#include "app/input_recorder.h"
 #include "app/script_driver.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
@@ -55,6 +56,23 @@ std::optional<fs::path> FindAssets(const CommandLine& cl, const char* argv0, std
 }
 
 void RegisterComponents(ComponentRegistry& registry) { RegisterGameComponents(registry); }
+
+std::optional<uint64_t> RecordedSeedOf(const fs::path& script) {
+  std::ifstream in(script);
+  return in ? RecordedSeed(in) : std::nullopt;
+}
+
+// A recorded run replays only from the store it began with: a copy of it is
+// kept beside the recording (none for a run begun on a new store).
+std::string KeepStoreFor(const fs::path& record, const std::optional<fs::path>& store) {
+  std::error_code ec;
+  if (!store || !fs::exists(*store, ec)) return "store: a new one (replay on a new store)";
+  fs::path copy = record;
+  copy += ".store.sqlite";
+  if (!fs::copy_file(*store, copy, fs::copy_options::overwrite_existing, ec))
+    return "store: the run began on " + store->string() + " (no copy could be kept)";
+  return "store: " + copy.filename().string() + " is the store as the run began (replay on a copy)";
+}
 
 }  // namespace
 
@@ -107,6 +125,9 @@ int main(int argc, char** argv) {
   options.registerComponents = RegisterComponents;
   if (cl.seed) {
     options.seed = *cl.seed;
+  } else if (std::optional<uint64_t> recorded; cl.script && *cl.script != "-" &&
+             (recorded = RecordedSeedOf(*cl.script))) {
+    options.seed = *recorded;  // a recorded run replays with its own seed
   } else if (!cl.headless) {
     options.seed = std::random_device{}();  // each game in the window plays differently
   }
@@ -124,6 +145,7 @@ int main(int argc, char** argv) {
     renderer.ScreenSize(&options.screenWidth, &options.screenHeight);
   }
 
+  const std::string storeNote = cl.record ? KeepStoreFor(*cl.record, options.store) : "";
   Game game(options);
   // The debug log goes to a file beside the store, and to the terminal only when asked.
   Log& log = game.Svc().log;
@@ -163,11 +185,21 @@ int main(int argc, char** argv) {
     }
     return driver.Run(in);
   }
+  InputRecorder recorder;
+  if (cl.record && !recorder.Open(*cl.record, game, storeNote, &error)) {
+    std::cerr << "burger-stall: " << error << "\n";
+    return 2;
+  }
   if (cl.autoplay) {
-    return RunAutoplay(game, *cl.autoplay, cl.screenshotDir.value_or(fs::path{}));
+    AutoplayOptions ao;
+    ao.runs = *cl.autoplay;
+    ao.strategy = AutoplayStrategyNamed(cl.strategy).value_or(AutoplayStrategy::Careful);
+    ao.shotDir = cl.screenshotDir.value_or(fs::path{});
+    if (recorder.IsOpen()) ao.onTap = [&recorder](Vec2 at) { recorder.NoteTap(at); };
+    return RunAutoplay(game, ao, std::cout);
   }
   if (cl.headless)
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
   WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
-  return RunWindowed(game, renderer);
+  return RunWindowed(game, renderer, recorder.IsOpen() ? &recorder : nullptr);
 }

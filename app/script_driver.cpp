@@ -207,9 +207,16 @@ ScriptLine ParseScriptLine(std::string_view line) {
     c.name = Join(w, 1, w.size());
     return true;
   };
+  auto point = [&] {
+    c.atPoint = w.size() == 3 && ParseNumber(w[1], &c.x) && ParseNumber(w[2], &c.y);
+    return c.atPoint;
+  };
   if (cmd == "tap") {
     c.kind = ScriptCommand::Kind::Tap;
-    if (!needName()) return fail("tap needs an object name or #TAG");
+    if (!point() && !needName()) return fail("tap needs an object name, #TAG or a point X Y");
+  } else if (cmd == "press" || cmd == "release") {
+    c.kind = cmd == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
+    if (!point()) return fail(std::string(cmd) + " needs a canvas point X Y");
   } else if (cmd == "query") {
     c.kind = ScriptCommand::Kind::Query;
     if (!needName()) return fail("query needs an object name or #TAG");
@@ -273,7 +280,7 @@ ScriptLine ParseScriptLine(std::string_view line) {
     if (w.size() != 1) return fail(std::string(cmd) + " takes no arguments");
   } else {
     return fail("unknown command '" + std::string(cmd) +
-                "' (tap, drag, wait, frames, until, shot, state, query, log, quit)");
+                "' (tap, press, release, drag, wait, frames, until, shot, state, query, log, quit)");
   }
   r.command = std::move(c);
   return r;
@@ -323,7 +330,21 @@ bool ScriptDriver::Holds(const ScriptCommand& c) const {
 bool ScriptDriver::Execute(const ScriptCommand& c, std::string* error) {
   using K = ScriptCommand::Kind;
   switch (c.kind) {
+    case K::Press:
+    case K::Release: {
+      const Vec2 at{static_cast<float>(c.x), static_cast<float>(c.y)};
+      if (c.kind == K::Press)
+        game_.Press(at);
+      else
+        game_.Release(at);
+      return true;
+    }
     case K::Tap: {
+      if (c.atPoint) {
+        game_.Tap({static_cast<float>(c.x), static_cast<float>(c.y)});
+        game_.RunFrames(1);
+        return true;
+      }
       GameObject* o = Resolve(c.name);
       if (!o) {
         *error = "tap: no object " + c.name;

@@ -3,7 +3,7 @@
 // other programs can play the game from outside. Output (state, query, log) is
 // one JSON line per command, flushed at once.
 //
-//   tap NAME | tap #TAG, wait SECONDS, frames N,
+//   tap NAME | tap #TAG | tap X Y, press X Y, release X Y, wait SECONDS, frames N,
 //   until NAME visible|hidden|interactable [TIMEOUT], shot FILE.png,
 //   state, query NAME, log, quit
 #include <filesystem>
@@ -16,13 +16,16 @@ class Game;
 class GameObject;
 
 struct ScriptCommand {
-  enum class Kind { Tap, Drag, Wait, Frames, Until, Shot, State, Query, Log, Quit };
+  // Press and Release only queue the pointer event; the next frame run delivers it.
+  enum class Kind { Tap, Drag, Wait, Frames, Until, Shot, State, Query, Log, Quit, Press, Release };
   enum class Condition { Visible, Hidden, Interactable };
   Kind kind = Kind::Quit;
   std::string name;    // object name or "#TAG" (tap, until, query); file (shot)
   double seconds = 0;  // wait; until: the timeout
   int frames = 0;
   double units = 0;    // drag: how far the pointer moves up (down: negative)
+  bool atPoint = false;  // tap, press, release: at (x, y) in canvas units, not on an object
+  double x = 0, y = 0;
   Condition condition = Condition::Visible;
 };
 

@@ -6,10 +6,12 @@
 #include "run/autoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -36,9 +38,12 @@ constexpr double kThink = 0.1;            // the pause after each tap
 constexpr double kServedShotDelay = 1.0;  // hearts and HP bars are up by then
 
 // Karma: from kKarmaHigh on it weighs in every choice; the bot tries to stay
-// below kKarmaCeiling, well clear of the 100 that ends a run.
+// below kKarmaCeiling, short of the 100 that ends a run.
 constexpr float kKarmaHigh = 50;
-constexpr float kKarmaCeiling = 80;
+constexpr float kKarmaCeiling = 93;
+// In the last two days before a Sunday the bribe there will wash karma down:
+// the careful player dares this close to the end.
+constexpr float kKarmaCeilingBeforeSunday = 97;
 
 const char* const kSelectPrompt = " ２つえらんでＯＫ  わくタップでキャンセル";
 const char* const kDisposePrompt = "どれ を すてますか？";
@@ -88,26 +93,54 @@ float KarmaAdded(const ItemRecord& rec, int modifySus) {
 // How much a choice that adds `add` karma is worth at karma `now`, as a factor
 // on its money: 1 while karma is low, falling steeply as it nears the ceiling;
 // negative when it would end the run.
-double KarmaFactor(float now, float add) {
+double CarefulKarmaFactor(float now, float add, float ceiling) {
   if (now + add >= 100) return -1;
   if (add <= 0) return 1;
-  if (now + add > kKarmaCeiling) return 0.05 / (1 + add);
-  if (now >= kKarmaHigh) return 1 / (1 + add * (now - kKarmaHigh + 10) / 100);
+  if (now + add > ceiling) return 0.05 / (1 + add);
+  if (now >= kKarmaHigh) return 1 / (1 + add * (now - kKarmaHigh + 10) / 400);
   return 1 - std::min(add, 50.f) * 0.002;
 }
 
+// The short key of a Sunday offer's control ("ActButtonChurch2" -> "church2").
+std::string OfferKey(const std::string& control) {
+  std::string k = StartsWith(control, "ActButton") ? control.substr(9) : control;
+  for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return k;
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) continue;
+    out += c;
+  }
+  return out + "\"";
+}
+
+constexpr const char* kSundayPlaces[4] = {"ButtonPolice", "ButtonChurch", "ButtonHome",
+                                          "ButtonMarket"};
+constexpr const char* kSundayOffers[8] = {"ActButtonPolice1", "ActButtonPolice2",
+                                          "ActButtonChurch1", "ActButtonChurch2",
+                                          "ActButtonHome1",   "ActButtonHome2",
+                                          "ActButtonMarket1", "ActButtonMarket2"};
+
 class Bot {
  public:
-  Bot(Game& game, std::ostream& out, fs::path shots)
-      : game_(game), out_(out), shots_(std::move(shots)) {}
+  Bot(Game& game, std::ostream& out, const AutoplayOptions& options)
+      : game_(game), out_(out), shots_(options.shotDir), options_(options) {}
 
-  int Play(int runs) {
-    runs = std::max(1, runs);
+  int Play() {
+    const int runs = std::max(1, options_.runs);
     out_ << "autoplay: " << runs << (runs == 1 ? " run" : " runs") << ", seed "
-         << game_.Options().seed << "\n";
+         << game_.Options().seed << ", strategy " << AutoplayStrategyName(options_.strategy)
+         << "\n";
     out_.flush();
     for (run_ = 1; run_ <= runs; ++run_) {
+      // The random player's own dice: the game's seed and the run replay it.
+      dice_.seed(game_.Options().seed * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(run_));
       if (int rc = PlayRun(); rc != 0) return rc;
+      if (stopped_) return 0;
     }
     return 0;
   }
@@ -150,6 +183,17 @@ class Bot {
   Game& game_;
   std::ostream& out_;
   fs::path shots_;
+  AutoplayOptions options_;
+  std::mt19937_64 dice_;
+  bool stopped_ = false;
+
+  // What the run's JSON line tells.
+  struct Track {
+    std::vector<int> money, level;
+    std::vector<float> karma;
+    std::vector<std::string> offers;
+    std::string ending;
+  } track_;
   mutable std::unordered_map<std::string, ObjectHandle> handles_;
 
   int run_ = 0;
@@ -168,6 +212,20 @@ class Bot {
   bool storyShot_ = false, numberShot_ = false, endCardShot_ = false, rankInShot_ = false,
        tableShot_ = false;
   std::string lastTutorialShot_;
+
+  bool Careful() const { return options_.strategy == AutoplayStrategy::Careful; }
+  bool Greedy() const { return options_.strategy == AutoplayStrategy::Greedy; }
+  bool Chance() const { return options_.strategy == AutoplayStrategy::Random; }
+  // The careful player weighs karma; the others never look at it.
+  double KarmaFactor(const ::StatGame& st, float add) const {
+    if (!Careful()) return 1.0;
+    const int day = st.StatDays;
+    const bool sundayNear = day % 7 >= 5 && day + (7 - day % 7) <= st.MaxDays;
+    return CarefulKarmaFactor(st.StatSus, add,
+                              sundayNear ? kKarmaCeilingBeforeSunday : kKarmaCeiling);
+  }
+  // One of `n` things, with the random player's dice.
+  size_t Draw(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(dice_) : 0; }
 
   // ---- Looking at the screen ----
 
@@ -228,7 +286,9 @@ class Bot {
 
   bool Tap(GameObject* o) {
     if (!Ready(o)) return false;
-    game_.Tap(o->WorldRect().center);
+    const Vec2 at = o->WorldRect().center;
+    if (options_.onTap) options_.onTap(at);
+    game_.Tap(at);
     game_.RunFrames(1);
     game_.RunSeconds(kThink);
     ++tapsToday_;
@@ -263,6 +323,7 @@ class Bot {
     endCard_.clear();
     storyKey_.clear();
     storyShot_ = numberShot_ = endCardShot_ = rankInShot_ = tableShot_ = false;
+    track_ = Track{};
     const double start = Now();
     lastTap_ = start;
     Shot("menu");
@@ -278,6 +339,11 @@ class Bot {
         return 2;
       }
       const Step s = Look();
+      if (stopped_) {
+        out_ << "autoplay: stopped as day " << options_.stopAtDay << " begins\n";
+        out_.flush();
+        return 0;
+      }
       if (s == Step::RunOver) {
         FlushDay();
         Shot("end");
@@ -377,6 +443,10 @@ class Bot {
     inRun_ = true;
     if (st.StatDays == day_.day) return;
     FlushDay();
+    if (options_.stopAtDay > 0 && st.StatDays >= options_.stopAtDay) {
+      stopped_ = true;
+      return;
+    }
     for (int d = day_.day + 1; d > 1 && d < st.StatDays; ++d) {
       // Days that went by without anything to tap.
       char buf[96];
@@ -404,6 +474,15 @@ class Bot {
   void FlushDay() {
     if (day_.day <= 0 || day_.printed) return;
     ::StatGame* st = Run();
+    if (st) {
+      // One entry per day: a day that went by unseen repeats the day before.
+      const size_t upTo = static_cast<size_t>(day_.day);
+      while (track_.money.size() < upTo) {
+        track_.money.push_back(st->StatG);
+        track_.karma.push_back(st->StatSus);
+        track_.level.push_back(st->StatLv);
+      }
+    }
     std::ostringstream line;
     char head[160];
     std::snprintf(head, sizeof head, "day %2d %s  money %9d  karma %5.1f  lv %2d  exp %3d%%",
@@ -448,7 +527,34 @@ class Bot {
     out_ << buf;
     if (!endCard_.empty()) out_ << "  end card: " << endCard_;
     out_ << "\n";
+    out_ << RunJson(*st, gc) << "\n";
     out_.flush();
+  }
+
+  // The run in one JSON line, for the balance report.
+  std::string RunJson(const ::StatGame& st, const GameController* gc) const {
+    std::ostringstream j;
+    auto list = [&](const auto& v, auto&& item) {
+      j << "[";
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (i) j << ",";
+        item(v[i]);
+      }
+      j << "]";
+    };
+    j << "{\"seed\":" << game_.Options().seed << ",\"run\":" << run_
+      << ",\"strategy\":" << JsonString(AutoplayStrategyName(options_.strategy))
+      << ",\"ending\":" << JsonString(track_.ending) << ",\"days\":" << st.StatDays
+      << ",\"level\":" << st.StatLv << ",\"money\":";
+    list(track_.money, [&](int v) { j << v; });
+    j << ",\"karma\":";
+    list(track_.karma, [&](float v) { j << numeric::FloatText(v); });
+    j << ",\"levels\":";
+    list(track_.level, [&](int v) { j << v; });
+    j << ",\"kills\":" << (gc ? gc->MaxKill : 0) << ",\"offers\":";
+    list(track_.offers, [&](const std::string& v) { j << JsonString(v); });
+    j << "}";
+    return j.str();
   }
 
   // ---- Stories: the opening, the ending, the hint after a run ----
@@ -463,6 +569,8 @@ class Bot {
       storyKey_ = key;
       storyShot_ = numberShot_ = false;
       FlushDay();
+      const std::string plain = StartsWith(key, "Skip") ? key.substr(4) : key;
+      if (inRun_ && StartsWith(plain, "Ending")) track_.ending = plain;
       out_ << "story " << key << "\n";
       out_.flush();
     }
@@ -545,12 +653,22 @@ class Bot {
       if (rec.IsNone()) continue;
       const Gain g = Estimate(*lv, rec, crowd_, st.ModifyG);
       const float add = KarmaAdded(rec, st.ModifySus);
-      const double f = KarmaFactor(st.StatSus, add);
+      const double f = KarmaFactor(st, add);
       const double score = f < 0 ? -1000.0 - add : (g.money + 10.0 * g.satisfied + 1) * f;
       if (best < 0 || score > bestScore) {
         best = k;
         bestScore = score;
         bestGain = g;
+      }
+    }
+    if (Chance()) {
+      // Any slot that holds something.
+      std::vector<int> held;
+      for (int k = 1; k <= 4; ++k)
+        if (!st.Slot(k)->IsNone()) held.push_back(k);
+      if (!held.empty()) {
+        best = held[Draw(held.size())];
+        bestGain = Estimate(*lv, *st.Slot(best), crowd_, st.ModifyG);
       }
     }
     if (best < 0) best = 1;  // an empty hand: serve what the first slot holds
@@ -588,7 +706,7 @@ class Bot {
       const Gain g = Estimate(*lv, rec, crowd_, st.ModifyG);
       base = g.money + 10.0 * g.satisfied + power * 0.01 + 1;
     }
-    const double f = KarmaFactor(st.StatSus, KarmaAdded(rec, st.ModifySus));
+    const double f = KarmaFactor(st, KarmaAdded(rec, st.ModifySus));
     return f < 0 ? base * 1e-3 : base * f;
   }
 
@@ -630,7 +748,8 @@ class Bot {
     std::vector<Offer> offers = Offers();
     if (offers.empty()) return Step::Waiting;
     const Offer* choice = nullptr;
-    if (st.StatSus >= kKarmaHigh) {
+    if (Chance()) choice = &offers[Draw(offers.size())];
+    if (Careful() && st.StatSus >= kKarmaHigh) {
       // Karma is high: a customer who takes karma away when taken comes first.
       for (const Offer& f : offers)
         if (f.saveSus > 0 && (!choice || f.saveSus > choice->saveSus)) choice = &f;
@@ -661,9 +780,11 @@ class Bot {
     }
     int worst = -1;
     double worstWorth = 0;
+    std::vector<int> ready;
     for (int k = 1; k <= 6; ++k) {
       const ItemRecord& rec = *st.Slot(k);
       if (rec.IsNone() || !Ready("Button6Items" + std::to_string(k))) continue;
+      ready.push_back(k);
       const double w = Worth(rec, st);
       if (worst < 0 || w < worstWorth) {
         worst = k;
@@ -671,6 +792,7 @@ class Bot {
       }
     }
     if (worst < 0) return Step::Waiting;
+    if (Chance()) worst = ready[Draw(ready.size())];
     const std::string name = st.Slot(worst)->Name();
     if (!TapIfReady("Button6Items" + std::to_string(worst))) return Step::Waiting;
     day_.threw = name;
@@ -701,13 +823,14 @@ class Bot {
   // more on a day like the last one: the church's money blessing or the home's
   // stronger hand.
   SundayPlan PlanSunday(::StatGame& st) const {
-    const float karma = st.StatSus;
+    const float karma = Careful() ? st.StatSus : 0.f;  // the greedy player never looks
     const int money = st.StatG;
-    if (karma >= 40 && st.PoliceReturn2 > 0 && money >= st.PoliceCost2)
+    // A bribe costs a tenth of the money: paid only once karma weighs in.
+    if (karma >= kKarmaHigh && st.PoliceReturn2 > 0 && money >= st.PoliceCost2)
       return {"ButtonPolice", "ActButtonPolice2", "police box, large bribe"};
-    if (karma >= 25 && st.PoliceReturn1 > 0 && money >= st.PoliceCost1)
+    if (karma >= kKarmaHigh - 10 && st.PoliceReturn1 > 0 && money >= st.PoliceCost1)
       return {"ButtonPolice", "ActButtonPolice1", "police box, small bribe"};
-    if (karma >= 30 && st.ChurchReturn1 > 0)
+    if (karma >= kKarmaHigh - 10 && st.ChurchReturn1 > 0)
       return {"ButtonChurch", "ActButtonChurch1", "church, less karma"};
     double worst = 0;
     bool any = false;
@@ -748,6 +871,26 @@ class Bot {
       if (st.StatDays == 7) Shot(DayTag() + "_outing");
       if (TapIfReady(n)) return Step::Tapped;
     }
+    if (Chance() && Shown("PopupSelectAction")) {
+      // Any place, then any offer there.
+      std::vector<const char*> places;
+      for (const char* n : kSundayPlaces)
+        if (Ready(n)) places.push_back(n);
+      if (places.empty()) return Step::Waiting;
+      plan_ = SundayPlan{places[Draw(places.size())], "", "a place at random"};
+      return TapIfReady(plan_->place) ? Step::Tapped : Step::Waiting;
+    }
+    if (Chance()) {
+      std::vector<const char*> offers;
+      for (const char* n : kSundayOffers)
+        if (Ready(n)) offers.push_back(n);
+      if (offers.empty()) return Step::Waiting;
+      const char* offer = offers[Draw(offers.size())];
+      if (!TapIfReady(offer)) return Step::Waiting;
+      day_.outing = OfferKey(offer);
+      track_.offers.push_back(OfferKey(offer));
+      return Step::Tapped;
+    }
     if (Shown("PopupSelectAction")) {
       plan_ = PlanSunday(st);
       if (!Ready(plan_->place)) return Step::Waiting;
@@ -757,6 +900,7 @@ class Bot {
     if (!plan_) plan_ = PlanSunday(st);
     if (!TapIfReady(plan_->offer)) return Step::Waiting;
     day_.outing = plan_->what;
+    track_.offers.push_back(OfferKey(plan_->offer));
     return Step::Tapped;
   }
 
@@ -801,9 +945,32 @@ class Bot {
 
 }  // namespace
 
+std::optional<AutoplayStrategy> AutoplayStrategyNamed(const std::string& name) {
+  for (AutoplayStrategy s :
+       {AutoplayStrategy::Careful, AutoplayStrategy::Greedy, AutoplayStrategy::Random})
+    if (name == AutoplayStrategyName(s)) return s;
+  return std::nullopt;
+}
+
+const char* AutoplayStrategyName(AutoplayStrategy s) {
+  switch (s) {
+    case AutoplayStrategy::Careful: return "careful";
+    case AutoplayStrategy::Greedy: return "greedy";
+    case AutoplayStrategy::Random: return "random";
+  }
+  return "careful";
+}
+
+int RunAutoplay(Game& game, const AutoplayOptions& options, std::ostream& out) {
+  Bot bot(game, out, options);
+  return bot.Play();
+}
+
 int RunAutoplay(Game& game, int runs, const fs::path& shotDir, std::ostream& out) {
-  Bot bot(game, out, shotDir);
-  return bot.Play(runs);
+  AutoplayOptions o;
+  o.runs = runs;
+  o.shotDir = shotDir;
+  return RunAutoplay(game, o, out);
 }
 
 int RunAutoplay(Game& game, int runs, const fs::path& shotDir) {

@@ -49,6 +49,16 @@ TEST(CommandLineTest, AutoplayTakesAnOptionalNumberOfRuns) {
   EXPECT_FALSE(Parse({"--autoplay", "0"}).ok);
 }
 
+TEST(CommandLineTest, StrategyAndRecord) {
+  EXPECT_EQ(Parse({"--autoplay"}).cl.strategy, "careful");
+  for (const char* s : {"careful", "greedy", "random"})
+    EXPECT_EQ(Parse({"--autoplay", "--strategy", s}).cl.strategy, s);
+  auto r = Parse({"--record", "run.txt"});  // the window's taps
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.cl.record, std::filesystem::path("run.txt"));
+  EXPECT_TRUE(Parse({"--headless", "--autoplay", "--record", "run.txt"}).ok);
+}
+
 TEST(CommandLineTest, BadInputIsRefusedNamingTheArgument) {
   struct Case {
     std::vector<std::string> args;
@@ -66,6 +76,12 @@ TEST(CommandLineTest, BadInputIsRefusedNamingTheArgument) {
       {{"--script"}, "--script"},
       {{"--bogus"}, "--bogus"},
       {{"--script", "a.txt", "--autoplay"}, "together"},
+      {{"--autoplay", "--strategy", "lucky"}, "--strategy"},
+      {{"--autoplay", "--strategy"}, "--strategy"},
+      {{"--strategy", "greedy"}, "--strategy needs --autoplay"},
+      {{"--record"}, "--record"},
+      {{"--record", "a.txt", "--script", "b.txt"}, "together"},
+      {{"--headless", "--record", "a.txt"}, "--record needs"},
   };
   for (auto& c : cases) {
     auto r = Parse(c.args);
@@ -82,7 +98,7 @@ TEST(CommandLineTest, HelpAndVersion) {
   EXPECT_FALSE(Parse({"--headless"}).cl.debug);
   for (const char* option :
        {"--headless", "--seed", "--store", "--assets", "--script", "--autoplay", "--screenshot-dir",
-        "--check-content", "--size", "--frames", "--debug"})
+        "--check-content", "--size", "--frames", "--debug", "--strategy", "--record"})
     EXPECT_NE(Usage().find(option), std::string::npos) << option;
 }
 

@@ -68,6 +68,33 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
   }
 }
 
+TEST(ScriptParseTest, PointerEventsAtCanvasPoints) {
+  using K = ScriptCommand::Kind;
+  struct Case {
+    const char* line;
+    K kind;
+    double x, y;
+  } cases[] = {
+      {"tap 12.5 -300", K::Tap, 12.5, -300},
+      {"press -0.25 640", K::Press, -0.25, 640},
+      {"release 1e2 0", K::Release, 100, 0},
+  };
+  for (auto& c : cases) {
+    ScriptLine l = ParseScriptLine(c.line);
+    ASSERT_TRUE(l.command) << c.line << ": " << l.error;
+    EXPECT_EQ(l.command->kind, c.kind) << c.line;
+    EXPECT_TRUE(l.command->atPoint) << c.line;
+    EXPECT_DOUBLE_EQ(l.command->x, c.x) << c.line;
+    EXPECT_DOUBLE_EQ(l.command->y, c.y) << c.line;
+  }
+  // One number, or a word among the numbers, is a name.
+  for (const char* line : {"tap 12", "tap 12 Button", "tap Button 12"}) {
+    ScriptLine l = ParseScriptLine(line);
+    ASSERT_TRUE(l.command) << line;
+    EXPECT_FALSE(l.command->atPoint) << line;
+  }
+}
+
 TEST(ScriptParseTest, BlankLinesAndCommentsAreSkipped) {
   for (const char* line : {"", "   ", "# a comment", "#tap ButtonStart"}) {
     ScriptLine l = ParseScriptLine(line);
@@ -97,6 +124,10 @@ TEST(ScriptParseTest, BadLinesSayWhatIsWrong) {
       {"until Button visible soon", "'soon'"},
       {"shot picture.jpg", ".png"},
       {"shot", "shot needs"},
+      {"press", "press needs a canvas point"},
+      {"press 1", "press needs a canvas point"},
+      {"release up there", "release needs a canvas point"},
+      {"press 1 2 3", "press needs a canvas point"},
       {"state now", "no arguments"},
       {"quit please", "no arguments"},
       // Waits no run could finish are refused, not run for ever.
