@@ -309,8 +309,43 @@ struct Renderer::Impl {
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       NearestFilter(t);
+      if (record) Name(t);
     }
     return t;
+  }
+
+  // ---- the draw list (benchmarks only) ----
+  std::vector<Renderer::DrawOp>* record = nullptr;
+  std::unordered_map<SDL_Texture*, uint64_t> pictureOf;  // a texture made anew gets a new number
+  std::unordered_map<uint64_t, SDL_Texture*> textureOf;
+  uint64_t pictures = 0;
+  uint64_t Name(SDL_Texture* t) {
+    auto [it, made] = pictureOf.try_emplace(t, 0);
+    if (!made) textureOf.erase(it->second);
+    it->second = ++pictures;
+    textureOf[it->second] = t;
+    return it->second;
+  }
+  void Note(SDL_Texture* t, const SDL_Rect& d, int flip, Uint8 a, bool blend) {
+    auto it = pictureOf.find(t);
+    Renderer::DrawOp op;
+    op.picture = it != pictureOf.end() ? it->second : Name(t);
+    op.dst = {d.x, d.y, d.w, d.h};
+    op.flip = flip;
+    op.a = a;
+    op.blend = blend;
+    record->push_back(op);
+  }
+
+  // One copy of a texture, as plain as it can be.
+  void Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip, Uint8 a, bool blend) {
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopy(sdl, tex, nullptr, &dst);
+    else
+      SDL_RenderCopyEx(sdl, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (record) Note(tex, dst, flip, a, blend);
   }
 
   Sprite& GetSprite(const std::string& name) {
@@ -534,12 +569,7 @@ struct Renderer::Impl {
     if (!ToTarget(x, g.x0 + glowMin.first / kx, g.y0 - glowMax.second / ky,
                   g.x1 + glowMax.first / kx, g.y1 - glowMin.second / ky, &dst, &flip))
       return true;
-    SDL_SetTextureAlphaMod(t->tex, 255);
-    SDL_SetTextureBlendMode(t->tex, SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE)
-      SDL_RenderCopy(sdl, t->tex, nullptr, &dst);
-    else
-      SDL_RenderCopyEx(sdl, t->tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Copy(t->tex, dst, flip, 255, true);
     return true;
   }
   std::pair<int, int> glowMin, glowMax;
@@ -688,6 +718,13 @@ struct Renderer::Impl {
         SDL_SetRenderDrawBlendMode(sdl, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, a);
         SDL_RenderFillRect(sdl, &dst);
+        if (record) {
+          Renderer::DrawOp op;
+          op.dst = {dst.x, dst.y, dst.w, dst.h};
+          op.r = c.r, op.g = c.g, op.b = c.b, op.a = a;
+          op.blend = a != 255;
+          record->push_back(op);
+        }
         return;
       case Graphic::Kind::Sprite:
         if (IsWhite(c)) {
@@ -709,13 +746,8 @@ struct Renderer::Impl {
         break;
     }
     if (!tex) return;
-    SDL_SetTextureAlphaMod(tex, a);
     // Blending costs several times a plain copy; a solid picture drawn solid needs none.
-    SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE)
-      SDL_RenderCopy(sdl, tex, nullptr, &dst);
-    else
-      SDL_RenderCopyEx(sdl, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Copy(tex, dst, flip, a, !(opaque && a == 255));
   }
 
   // The ring of copies a shadow draws: at its offset and, with a spread, around it.
@@ -928,6 +960,35 @@ bool Renderer::ShouldRender() const {
 
 void Renderer::SetRenderEveryFrame(bool on) { impl_->everyFrame = on; }
 
+void Renderer::RecordDraws(std::vector<DrawOp>* ops) { impl_->record = ops; }
+
+bool Renderer::PicturePixels(uint64_t picture, int* w, int* h, std::vector<uint32_t>* argb) {
+  Impl& I = *impl_;
+  auto it = I.textureOf.find(picture);
+  if (it == I.textureOf.end() || !I.sdl) return false;
+  SDL_Texture* tex = it->second;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, w, h) != 0) return false;
+  // Copied unblended onto a clear target of its size and read back.
+  SDL_Texture* target = SDL_CreateTexture(I.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, *w, *h);
+  if (!target) return false;
+  SDL_Texture* before = SDL_GetRenderTarget(I.sdl);
+  SDL_SetRenderTarget(I.sdl, target);
+  SDL_BlendMode mode;
+  Uint8 alpha;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_GetTextureAlphaMod(tex, &alpha);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderCopy(I.sdl, tex, nullptr, nullptr);
+  argb->resize(static_cast<size_t>(*w) * *h);
+  bool ok = SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), *w * 4) == 0;
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetRenderTarget(I.sdl, before);
+  SDL_DestroyTexture(target);
+  return ok;
+}
+
 void Renderer::Render(Game& game) {
   Impl& I = *impl_;
   if (!I.sdl) return;
@@ -954,6 +1015,7 @@ void Renderer::Render(Game& game) {
   SDL_RenderClear(I.sdl);
 
   I.stats = {};
+  if (I.record) I.record->clear();
   GameObject& root = game.GetScene().Root();
   Xform x{{root.Rect.LocalPosition.x, root.Rect.LocalPosition.y},
           {root.Rect.LocalScale.x, root.Rect.LocalScale.y}};
