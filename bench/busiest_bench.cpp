@@ -151,14 +151,17 @@ void BM_BusiestScreen(benchmark::State& state) {
     state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) game->Frame(game->FixedDelta());
     state.PauseTiming();
-    customers = static_cast<int>(game->GetScene().FindAllWithTag("Customer").size());
-    glowing = renderer.LastStats().shadows;
+    customers = glowing = 0;
+    for (GameObject* c : game->GetScene().FindAllWithTag("Customer")) {
+      ++customers;
+      if (auto* glow = c->Get<Shadow>(); glow && glow->Enabled()) ++glowing;
+    }
     game.reset();
     state.ResumeTiming();
   }
   RemoveStore(copy);
   state.counters["customers"] = customers;
-  state.counters["shadows"] = glowing;
+  state.counters["glowing"] = glowing;
 }
 
 // What the engine drew in the frames of one resumed drop-in, as plain copies
