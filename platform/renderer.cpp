@@ -30,8 +30,9 @@ constexpr size_t kMaxTexts = 512, kMaxPanels = 128, kMaxTinted = 256;
 constexpr size_t kMaxCacheBytes = 48u << 20;
 // Glows get their own room: a pulsing glow makes one texture per alpha step of
 // each picture, and those must not push the tinted pictures out (nor thrash).
-constexpr size_t kMaxGlows = 1024;
-constexpr size_t kMaxGlowBytes = 96u << 20;
+constexpr size_t kMaxGlows = 640;
+constexpr size_t kMaxGlowBytes = 64u << 20;
+constexpr int kGlowAlphaStep = 4;
 constexpr int kMaxCanvasSide = 8192;
 
 Uint8 Channel(float v) {
@@ -554,7 +555,10 @@ struct Renderer::Impl {
   // caller then draws the copies one by one).
   bool DrawGlow(const Graphic& g, const Xform& x, Color col) {
     if (g.kind != Graphic::Kind::Sprite && g.kind != Graphic::Kind::Panel) return false;
-    Uint8 a = Channel(col.a);
+    // The alpha rounded to a step of 4 (at most 2/255 off, which no eye tells):
+    // a pulsing glow then makes a quarter of the textures.
+    int rounded = (Channel(col.a) + kGlowAlphaStep / 2) / kGlowAlphaStep * kGlowAlphaStep;
+    Uint8 a = static_cast<Uint8>(std::min(255, rounded));
     if (a == 0) return true;
     bool panel = g.kind == Graphic::Kind::Panel;
     int texW = panel ? g.pw : g.sprite->w, texH = panel ? g.ph : g.sprite->h;
