@@ -57,6 +57,7 @@ void BM_BotRunFloor(benchmark::State& state) {
   if (g_frames == 0) g_frames = PlayOneRun();
   for (auto _ : state) {
     b2World world(b2Vec2(0, -20));
+    world.SetContinuousPhysics(false);  // as the game's world
     b2BodyDef groundDef;
     groundDef.position.Set(0, -6);
     b2Body* ground = world.CreateBody(&groundDef);

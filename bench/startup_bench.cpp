@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("start-up to the first frame", "BM_StartupGame", "BM_StartupFloor", 1.5);
+  reporter.PrintRatio("start-up to the first frame", "BM_StartupGame", "BM_StartupFloor", 1.1);
   std::printf("peak memory: game %.1f MB, floor %.1f MB\n",
               reporter.Counter("BM_StartupGame.peak_MB"),
               reporter.Counter("BM_StartupFloor.peak_MB"));

@@ -1,6 +1,7 @@
 // The start-up floor: a plain SDL program that starts the same libraries as the
-// game (SDL, SDL_image, SDL_ttf, SDL_mixer, dummy drivers), loads the same font
-// and 20 of the game's pictures (enlarged x5), presents one frame and exits.
+// game (SDL, SDL_image, SDL_ttf, SDL_mixer, dummy drivers), opens the font file
+// the menu's first frame opens and loads 20 of the game's pictures (enlarged
+// x5), presents one frame and exits.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>
@@ -27,15 +28,16 @@ int main(int argc, char** argv) {
   TTF_Init();
   Mix_Init(0);
 
-  // The game's first font (the others it opens when a text first needs them).
+  // The font the menu's first frame draws its texts in, the 16-pixel strike (the
+  // game opens the others when a text first needs them).
   std::vector<TTF_Font*> fonts;
   std::ifstream list(assets / "fonts/fonts.json");
   nlohmann::json j = nlohmann::json::parse(list, nullptr, false);
-  if (j.is_array() && !j.empty())
-    if (TTF_Font* f =
-            TTF_OpenFont((assets / "fonts" / j[0]["file"].get<std::string>()).string().c_str(),
-                         j[0]["px"].get<int>()))
-      fonts.push_back(f);
+  if (j.is_array())
+    for (const auto& e : j)
+      if (e.value("px", 0) == 16 && e.contains("file"))
+        if (TTF_Font* f = TTF_OpenFont((assets / "fonts" / e["file"].get<std::string>()).string().c_str(), 16))
+          fonts.push_back(f);
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);

@@ -19,7 +19,11 @@ void Floater::Update() {
       ForceY = random.Range(-kMaxForce, kMaxForce);
     }
     ForcePower = kPower;
-    if (Body2D* body = Target.As<Body2D>()) body->AddForce(Vec2{ForceX, ForceY} * static_cast<float>(ForcePower));
+    // A push down on a body asleep (at rest on the floor or on others) moves
+    // nothing: it would only wake it and everyone it stands on.
+    Body2D* body = Target.As<Body2D>();
+    if (body && !(ForceY < 0 && !body->IsAwake()))
+      body->AddForce(Vec2{ForceX, ForceY} * static_cast<float>(ForcePower));
   }
   nextTime += interval;
 }

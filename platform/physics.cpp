@@ -29,7 +29,13 @@ struct Physics::Impl {
   float accumulator = 0;
 };
 
-Physics::Physics() : impl_(std::make_unique<Impl>()) { SyncGravity(); }
+Physics::Physics() : impl_(std::make_unique<Impl>()) {
+  SyncGravity();
+  // No time-of-impact sweeps: the fastest body (a customer hopping or dropping in)
+  // moves a few centimetres a step against boxes a metre across and a floor half
+  // a metre thick, so nothing can pass through anything between two steps.
+  impl_->world.SetContinuousPhysics(false);
+}
 
 Physics::~Physics() {
   // Bodies still alive belong to components that outlive the world (a scene torn

@@ -28,6 +28,11 @@ constexpr int kArtScale = 5;  // one art pixel = 5 canvas units
 // Caches are swept of what was not drawn lately once they pass a count or a size.
 constexpr size_t kMaxTexts = 512, kMaxPanels = 128, kMaxTinted = 256;
 constexpr size_t kMaxCacheBytes = 48u << 20;
+// Glows get their own room: a pulsing glow makes one texture per alpha step of
+// each picture, and those must not push the tinted pictures out (nor thrash).
+constexpr size_t kMaxGlows = 640;
+constexpr size_t kMaxGlowBytes = 64u << 20;
+constexpr int kGlowAlphaStep = 4;
 constexpr int kMaxCanvasSide = 8192;
 
 Uint8 Channel(float v) {
@@ -173,7 +178,7 @@ struct Renderer::Impl {
     size_t bytes = 0;
   };
   std::unordered_map<std::string, Sprite> sprites;
-  Cache tinted, panels, texts;
+  Cache tinted, panels, texts, glows;
   std::filesystem::path assetsRoot;  // the caches belong to one assets folder
 
   // Per-frame state, reused so that drawing allocates nothing once warm.
@@ -214,7 +219,7 @@ struct Renderer::Impl {
       if (s.art) SDL_FreeSurface(s.art);
     }
     sprites.clear();
-    for (Cache* cache : {&tinted, &panels, &texts}) {
+    for (Cache* cache : {&tinted, &panels, &texts, &glows}) {
       for (auto& [k, c] : cache->map) SDL_DestroyTexture(c.tex);
       cache->map.clear();
       cache->bytes = 0;
@@ -305,8 +310,43 @@ struct Renderer::Impl {
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       NearestFilter(t);
+      if (record) Name(t);
     }
     return t;
+  }
+
+  // ---- the draw list (benchmarks only) ----
+  std::vector<Renderer::DrawOp>* record = nullptr;
+  std::unordered_map<SDL_Texture*, uint64_t> pictureOf;  // a texture made anew gets a new number
+  std::unordered_map<uint64_t, SDL_Texture*> textureOf;
+  uint64_t pictures = 0;
+  uint64_t Name(SDL_Texture* t) {
+    auto [it, made] = pictureOf.try_emplace(t, 0);
+    if (!made) textureOf.erase(it->second);
+    it->second = ++pictures;
+    textureOf[it->second] = t;
+    return it->second;
+  }
+  void Note(SDL_Texture* t, const SDL_Rect& d, int flip, Uint8 a, bool blend) {
+    auto it = pictureOf.find(t);
+    Renderer::DrawOp op;
+    op.picture = it != pictureOf.end() ? it->second : Name(t);
+    op.dst = {d.x, d.y, d.w, d.h};
+    op.flip = flip;
+    op.a = a;
+    op.blend = blend;
+    record->push_back(op);
+  }
+
+  // One copy of a texture, as plain as it can be.
+  void Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip, Uint8 a, bool blend) {
+    SDL_SetTextureAlphaMod(tex, a);
+    SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopy(sdl, tex, nullptr, &dst);
+    else
+      SDL_RenderCopyEx(sdl, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (record) Note(tex, dst, flip, a, blend);
   }
 
   Sprite& GetSprite(const std::string& name) {
@@ -411,6 +451,11 @@ struct Renderer::Impl {
     AppendInt(key, w);
     AppendInt(key, h);
     if (Cached* hit = Find(panels)) return hit;
+    SDL_Surface* dst = PanelSurface(s, w, h, c);
+    return dst ? Store(panels, dst) : nullptr;
+  }
+
+  SDL_Surface* PanelSurface(Sprite& s, int w, int h, SDL_Color c) {
     SDL_Surface* art = s.art;
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!dst) return nullptr;
@@ -428,8 +473,110 @@ struct Renderer::Impl {
         d[x] = p;
       }
     }
-    return Store(panels, dst);
+    return dst;
   }
+
+  // ---- glows ----
+
+  // A picture's glow (its copies in a colour and alpha at each of a shadow's
+  // offsets, the later over the earlier) laid into one texture once, so a frame
+  // blends it once instead of every copy. Offsets are in the picture's pixels,
+  // y down. The layers are put together as blending them one by one onto the
+  // screen would; the texture then blends onto the screen as their sum.
+  std::vector<float> glowAcc;
+  std::vector<std::pair<int, int>> glowShift;
+  Cached* Glow(const Graphic& g, SDL_Color c, float kx, float ky) {
+    const std::string& base = *g.name;
+    ColorKey(base, c);
+    AppendInt(key, c.a);
+    AppendInt(key, g.pw);
+    AppendInt(key, g.ph);
+    glowShift.clear();
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+      int dx = RoundPx(offsets[i].x * kx), dy = RoundPx(-offsets[i].y * ky);
+      if (i == 0) minX = maxX = dx, minY = maxY = dy;
+      minX = std::min(minX, dx), maxX = std::max(maxX, dx);
+      minY = std::min(minY, dy), maxY = std::max(maxY, dy);
+      glowShift.push_back({dx, dy});
+      AppendInt(key, dx);
+      AppendInt(key, dy);
+    }
+    glowMin = {minX, minY}, glowMax = {maxX, maxY};
+    if (Cached* hit = Find(glows)) return hit;
+    SDL_Surface* src = g.kind == Graphic::Kind::Panel ? PanelSurface(*g.sprite, g.pw, g.ph, c)
+                                                      : TintedBig(g.sprite->art, c);
+    if (!src) return nullptr;
+    int w = src->w + maxX - minX, h = src->h + maxY - minY;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) {
+      SDL_FreeSurface(src);
+      return nullptr;
+    }
+    // Premultiplied colour and coverage per pixel, layered with "over".
+    glowAcc.assign(static_cast<size_t>(w) * h * 4, 0.f);
+    const float mod = c.a / 255.f;
+    for (auto [sx, sy] : glowShift) {
+      int ox = sx - minX, oy = sy - minY;
+      for (int y = 0; y < src->h; ++y) {
+        const Uint32* row = Row(src, y);
+        float* acc = &glowAcc[(static_cast<size_t>(y + oy) * w + ox) * 4];
+        for (int x = 0; x < src->w; ++x, acc += 4) {
+          Uint32 p = row[x];
+          float a = static_cast<float>(p >> 24) / 255.f * mod;
+          if (a <= 0) continue;
+          float keep = 1 - a;
+          acc[0] = ((p >> 16) & 255) * a + acc[0] * keep;
+          acc[1] = ((p >> 8) & 255) * a + acc[1] * keep;
+          acc[2] = (p & 255) * a + acc[2] * keep;
+          acc[3] = a + acc[3] * keep;
+        }
+      }
+    }
+    SDL_FreeSurface(src);
+    for (int y = 0; y < h; ++y) {
+      Uint32* d = Row(dst, y);
+      const float* acc = &glowAcc[static_cast<size_t>(y) * w * 4];
+      for (int x = 0; x < w; ++x, acc += 4) {
+        float a = acc[3];
+        if (a <= 0) {
+          d[x] = 0;
+          continue;
+        }
+        auto ch = [a](float v) { return static_cast<Uint32>(std::min(255.f, v / a + 0.5f)); };
+        Uint32 alpha = static_cast<Uint32>(std::min(255.f, a * 255.f + 0.5f));
+        d[x] = alpha << 24 | ch(acc[0]) << 16 | ch(acc[1]) << 8 | ch(acc[2]);
+      }
+    }
+    return Store(glows, dst);
+  }
+
+  // Draws a picture's whole glow as one texture; false when it cannot (the
+  // caller then draws the copies one by one).
+  bool DrawGlow(const Graphic& g, const Xform& x, Color col) {
+    if (g.kind != Graphic::Kind::Sprite && g.kind != Graphic::Kind::Panel) return false;
+    // The alpha rounded to a step of 4 (at most 2/255 off, which no eye tells):
+    // a pulsing glow then makes a quarter of the textures.
+    int rounded = (Channel(col.a) + kGlowAlphaStep / 2) / kGlowAlphaStep * kGlowAlphaStep;
+    Uint8 a = static_cast<Uint8>(std::min(255, rounded));
+    if (a == 0) return true;
+    bool panel = g.kind == Graphic::Kind::Panel;
+    int texW = panel ? g.pw : g.sprite->w, texH = panel ? g.ph : g.sprite->h;
+    float localW = g.x1 - g.x0, localH = g.y1 - g.y0;
+    if (!(localW > 0) || !(localH > 0) || texW <= 0 || texH <= 0) return false;
+    // Picture pixels per local unit.
+    float kx = static_cast<float>(texW) / localW, ky = static_cast<float>(texH) / localH;
+    Cached* t = Glow(g, {Channel(col.r), Channel(col.g), Channel(col.b), a}, kx, ky);
+    if (!t) return false;
+    SDL_Rect dst;
+    int flip;
+    if (!ToTarget(x, g.x0 + glowMin.first / kx, g.y0 - glowMax.second / ky,
+                  g.x1 + glowMax.first / kx, g.y1 - glowMin.second / ky, &dst, &flip))
+      return true;
+    Copy(t->tex, dst, flip, 255, true);
+    return true;
+  }
+  std::pair<int, int> glowMin, glowMax;
 
   // ---- text ----
 
@@ -514,8 +661,8 @@ struct Renderer::Impl {
   // Drops what was not drawn lately once a cache has grown (texts that count up
   // make a new texture every frame, colours that pulse a new tint).
   void Sweep() {
-    auto sweep = [&](Cache& cache, size_t limit) {
-      if (cache.map.size() <= limit && cache.bytes <= kMaxCacheBytes) return;
+    auto sweep = [&](Cache& cache, size_t limit, size_t bytes = kMaxCacheBytes) {
+      if (cache.map.size() <= limit && cache.bytes <= bytes) return;
       for (auto it = cache.map.begin(); it != cache.map.end();) {
         if (it->second.used + 1 < frame) {
           cache.bytes -= static_cast<size_t>(it->second.w) * it->second.h * 4;
@@ -529,6 +676,7 @@ struct Renderer::Impl {
     sweep(texts, kMaxTexts);
     sweep(panels, kMaxPanels);
     sweep(tinted, kMaxTinted);
+    sweep(glows, kMaxGlows, kMaxGlowBytes);
   }
 
   // ---- drawing ----
@@ -574,6 +722,13 @@ struct Renderer::Impl {
         SDL_SetRenderDrawBlendMode(sdl, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, a);
         SDL_RenderFillRect(sdl, &dst);
+        if (record) {
+          Renderer::DrawOp op;
+          op.dst = {dst.x, dst.y, dst.w, dst.h};
+          op.r = c.r, op.g = c.g, op.b = c.b, op.a = a;
+          op.blend = a != 255;
+          record->push_back(op);
+        }
         return;
       case Graphic::Kind::Sprite:
         if (IsWhite(c)) {
@@ -595,13 +750,8 @@ struct Renderer::Impl {
         break;
     }
     if (!tex) return;
-    SDL_SetTextureAlphaMod(tex, a);
     // Blending costs several times a plain copy; a solid picture drawn solid needs none.
-    SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE)
-      SDL_RenderCopy(sdl, tex, nullptr, &dst);
-    else
-      SDL_RenderCopyEx(sdl, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Copy(tex, dst, flip, a, !(opaque && a == 255));
   }
 
   // The ring of copies a shadow draws: at its offset and, with a spread, around it.
@@ -698,6 +848,8 @@ struct Renderer::Impl {
       for (int i = 0; i < n; ++i) {
         Color col = shadow->Col;
         col.a *= std::clamp(graphics[i].col.a, 0.f, 1.f);
+        // A glow's copies are laid together once; a plain shadow is one copy.
+        if (offsets.size() > 1 && DrawGlow(graphics[i], x, col)) continue;
         for (Vec2 off : offsets) Draw(graphics[i], x, off, col);
       }
       ++stats.shadows;
@@ -812,6 +964,35 @@ bool Renderer::ShouldRender() const {
 
 void Renderer::SetRenderEveryFrame(bool on) { impl_->everyFrame = on; }
 
+void Renderer::RecordDraws(std::vector<DrawOp>* ops) { impl_->record = ops; }
+
+bool Renderer::PicturePixels(uint64_t picture, int* w, int* h, std::vector<uint32_t>* argb) {
+  Impl& I = *impl_;
+  auto it = I.textureOf.find(picture);
+  if (it == I.textureOf.end() || !I.sdl) return false;
+  SDL_Texture* tex = it->second;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, w, h) != 0) return false;
+  // Copied unblended onto a clear target of its size and read back.
+  SDL_Texture* target = SDL_CreateTexture(I.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, *w, *h);
+  if (!target) return false;
+  SDL_Texture* before = SDL_GetRenderTarget(I.sdl);
+  SDL_SetRenderTarget(I.sdl, target);
+  SDL_BlendMode mode;
+  Uint8 alpha;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_GetTextureAlphaMod(tex, &alpha);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderCopy(I.sdl, tex, nullptr, nullptr);
+  argb->resize(static_cast<size_t>(*w) * *h);
+  bool ok = SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), *w * 4) == 0;
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetRenderTarget(I.sdl, before);
+  SDL_DestroyTexture(target);
+  return ok;
+}
+
 void Renderer::Render(Game& game) {
   Impl& I = *impl_;
   if (!I.sdl) return;
@@ -838,6 +1019,7 @@ void Renderer::Render(Game& game) {
   SDL_RenderClear(I.sdl);
 
   I.stats = {};
+  if (I.record) I.record->clear();
   GameObject& root = game.GetScene().Root();
   Xform x{{root.Rect.LocalPosition.x, root.Rect.LocalPosition.y},
           {root.Rect.LocalScale.x, root.Rect.LocalScale.y}};

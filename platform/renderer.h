@@ -89,6 +89,20 @@ class Renderer {
   // True when presenting waits for the display's refresh.
   bool VsyncOn() const;
 
+  // What a frame drew, copy by copy, for a benchmark floor that draws the same
+  // pictures the plainest way. Nothing is kept unless a list is given; each
+  // Render then refills it.
+  struct DrawOp {
+    uint64_t picture = 0;  // 0: a filled rect; else the texture (see PicturePixels)
+    PixelRect dst;
+    int flip = 0;                          // 1 mirrored across, 2 upside down
+    uint8_t r = 0, g = 0, b = 0, a = 255;  // a fill's colour; a copy's alpha
+    bool blend = false;
+  };
+  void RecordDraws(std::vector<DrawOp>* ops);
+  // The pixels (ARGB, row by row) of a picture of the last frame's list.
+  bool PicturePixels(uint64_t picture, int* w, int* h, std::vector<uint32_t>* argb);
+
   struct Stats {
     int images = 0, texts = 0, particles = 0, shadows = 0;
     size_t cachedSprites = 0, cachedTexts = 0, cachedPanels = 0, cachedTinted = 0;

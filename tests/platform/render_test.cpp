@@ -236,6 +236,30 @@ TEST_F(RenderTest, ShadowIsDrawnBehindAtItsOffsetAndSpreadMakesAGlow) {
   EXPECT_EQ(Px(80, 30), 0xFFFFFFu);
 }
 
+TEST_F(RenderTest, AGlowsSeeThroughCopiesOfAPictureBlendOneOverAnother) {
+  // Red and blue halves (x 45..55); copies at 5 and 10 units to the right: at
+  // x 55..60 the blue half of the first copy lies under the red half of the
+  // second, each blended at half alpha onto black, in that order.
+  auto& o = Make("Glowing", {0, 0}, {10, 5});
+  Picture(o, "T/redblue");
+  auto& glow = o.Add<Shadow>();
+  glow.Col = Color{1, 1, 1, 0.5f};
+  glow.Spread = 10;
+  for (int pass = 0; pass < 2; ++pass) {  // made, then from the cache
+    Draw();
+    auto near = [](uint32_t got, uint32_t want) {
+      for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)) > 2)
+          return false;
+      return true;
+    };
+    EXPECT_PRED2(near, Px(57, 30), 0x800040u) << std::hex << Px(57, 30);
+    EXPECT_PRED2(near, Px(62, 30), 0x000080u) << std::hex << Px(62, 30);  // one blue copy
+    EXPECT_EQ(Px(52, 30), 0x0000FFu);                                    // the picture on top
+    EXPECT_EQ(Px(67, 30), 0x000000u);                                    // beyond the glow
+  }
+}
+
 TEST_F(RenderTest, ShadowTakesTheGraphicsShapeNotItsRect) {
   // Half of the picture is transparent: its shadow is too. The shadow colour
   // multiplies the picture as the graphic's own colour would.
