@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/front_end.h"
+#include "app/game_check.h"
 #include "app/script_driver.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
@@ -83,7 +84,13 @@ int main(int argc, char** argv) {
   }
 
   if (cl.checkContent) {
-    return RunContentCheck(*assets, std::cout);
+    const int tables = RunContentCheck(*assets, std::cout);
+    // Then what the game itself refuses: the scene through its own loader,
+    // the font list, the sound clips.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int game = CheckGameTakesAssets(*assets, std::cout, RegisterComponents);
+    return tables != 0 || game != 0 ? 1 : 0;
   }
 
   if (cl.headless) {

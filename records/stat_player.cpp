@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
+#include "records/store_notice.h"
 
 namespace {
 // The labels of the library, the high-score table and its details window.
@@ -100,9 +101,9 @@ void StatPlayer::Start() {
 
 // ---- The saved run ----
 
-void StatPlayer::Save() {
+bool StatPlayer::Save() {
   ::StatGame* run = Run();
-  if (!run) return;
+  if (!run) return false;
   // Step 1: everything is read before the high-score write clears the counters.
   const ::StatGame& v = *run;
   const int kills = MaxKill, served = MaxCustomer, victories = MaxCustomerVictory,
@@ -128,7 +129,6 @@ void StatPlayer::Save() {
     st.SetString(CColorKey[n], CColor[n]);
   }
   WriteHighScore();
-  ExistSave = 1;
   st.SetInt(ExistSaveKey, 1);
   st.SetInt(SaveLvKey, v.StatLv);
   st.SetInt(SaveDaysKey, v.StatDays);
@@ -157,7 +157,11 @@ void StatPlayer::Save() {
   const ItemRecord* market[2] = {&v.MarketItem1, &v.MarketItem2};
   for (int i = 0; i < 2; ++i)
     for (int p = 0; p < 5; ++p) st.SetString(MarketItemKeys[i][p], (*market[i])[p]);
-  batch.Commit();
+  // The run counts as saved only once the store holds it: a failed save (a
+  // full disk, a read-only file) offers no resume of what is not there.
+  if (!batch.Commit()) return false;
+  ExistSave = 1;
+  return true;
 }
 
 bool StatPlayer::SavedRunPlayable(std::string* fault) const {
@@ -513,6 +517,7 @@ void StatPlayer::Reflect(Reflector& r) {
 void RegisterRecordsComponents(ComponentRegistry& reg) {
   using P = StatPlayer;
   reg.Add<P>();
+  RegisterStoreNotice(reg);
   reg.Action<P>("ResetTutorial", &P::ResetTutorial);
   reg.Action<P>("ResetOpening", &P::ResetOpening);
   reg.Action<P>("ResetFlag", &P::ResetFlag);

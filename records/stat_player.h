@@ -74,7 +74,8 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
 
   // ---- Operations ----
   void Start() override;
-  void Save();
+  // False when the store did not take the save (nothing of it is kept).
+  bool Save();
   // Whether the stored run could be played as it is: every value read back in
   // its range. Otherwise the key and value at fault, for the log.
   bool SavedRunPlayable(std::string* fault) const;
