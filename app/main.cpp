@@ -37,13 +37,16 @@ fs::path ExecutableDir(const char* argv0) {
   return exe.parent_path();
 }
 
-// The assets given, else the build's assets beside the program, else ./assets.
+// The assets given, else the build's assets beside the program, else the
+// installed ones (PREFIX/share/burger-stall/assets for PREFIX/bin), else ./assets.
 std::optional<fs::path> FindAssets(const CommandLine& cl, const char* argv0, std::string* tried) {
   std::vector<fs::path> candidates;
   if (cl.assets) {
     candidates.push_back(*cl.assets);
   } else {
-    candidates.push_back(ExecutableDir(argv0) / "assets");
+    const fs::path exe = ExecutableDir(argv0);
+    candidates.push_back(exe / "assets");                              // the build's
+    candidates.push_back(exe.parent_path() / "share/burger-stall/assets");  // installed
     candidates.push_back("assets");
   }
   for (auto& c : candidates) {
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
   }
   game.SetRenderer(&renderer);
   if (!cl.headless) {
+    if (!renderer.SetWindowIcon(*assets / "icon.png"))
+      game.Svc().log.Write("window: the icon " + (*assets / "icon.png").string() + " cannot be read");
     game.Svc().app.SetUrlOpener(OpenUrlInSystemBrowser);
     if (!game.Svc().audio.OpenDevice())
       std::cerr << "burger-stall: no sound device, playing without sound ("

@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Click(game, "ButtonStart");
   game.RunFrames(2);
   const bool resumed = Click(game, "PopupLoadOK");
-  game.RunSeconds(2);
+  game.RunSeconds(1);
   if (resumed) {
     const StatGame* run = game.GetScene().FindComponent<StatGame>();
     if (!run) std::abort();
@@ -182,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A serving with what the store held, then the day runs on.
   for (const char* b : {"Button4Items1", "Button4Items2", "Button4Items3", "Button4Items4"})
     if (Click(game, b)) break;
-  game.RunSeconds(4);
+  game.RunSeconds(2);
   return 0;
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   res.LoadSpriteManifest();
   for (const char* name : {"UI/button", "Item/NikuSyou", "", "../x", "UI/popup"}) {
     std::optional<SpriteInfo> s = res.Sprite(name);
-    if (s && (s->width <= 0 || s->height <= 0)) std::abort();
+    if (s && (s->w <= 0 || s->h <= 0 || s->frames < 1)) std::abort();
   }
   for (const std::string& line : log.Lines())
     if (line.find("sprites.json") == std::string::npos) std::abort();
