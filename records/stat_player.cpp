@@ -64,6 +64,14 @@ void StatPlayer::Start() {
   Store& st = Svc().store;
   ExistSave = st.GetInt(ExistSaveKey);
   TotalCountPlay = st.GetInt(TotalCountPlayKey);
+  // The play count only grows by one a run: a stored count no game reaches
+  // would overflow at the next run's end.
+  if (TotalCountPlay < 0 || TotalCountPlay > kMaxPlays) {
+    Svc().log.Write("\"" + TotalCountPlayKey + "\" is " + std::to_string(TotalCountPlay) + ", outside 0.." +
+                    std::to_string(kMaxPlays) + "; counting on from " +
+                    std::to_string(TotalCountPlay < 0 ? 0 : kMaxPlays));
+    TotalCountPlay = TotalCountPlay < 0 ? 0 : kMaxPlays;
+  }
   for (int s = 0; s < 5; ++s)
     for (int c = 0; c < 9; ++c) Slots[s][c] = st.GetInt(SlotKeys[s][c]);
   if (ExistSave == 1) {
