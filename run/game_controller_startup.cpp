@@ -208,7 +208,7 @@ void GameController::SaveEnd() {
     Svc().store.TakeNotice();
     Svc().log.Write("the save failed; the run goes on in the day");
     PopupSave->SetActive(false);
-    MessageDraw("セーブ できませんでした。このまま つづけられます");
+    MessageDraw("セーブ できませんでした。つづけられます");
     return;
   }
   GoMenu();
