@@ -1,13 +1,17 @@
 #include "app/game_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/csv_grid.h"
 #include "platform/fonts.h"
+#include "platform/game_object.h"
+#include "platform/widgets.h"
 #include "platform/game.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -99,6 +103,46 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
   Game game(options);
   game.Svc().log.SetEcho(false);
   std::string error;
-  if (!game.Load(&error)) problem(error);
+  if (!game.Load(&error)) {
+    problem(error);
+    return 1;
+  }
+
+  // Names from the customer table in the labels that show them: none may be
+  // wider than its label.
+  const Fonts& fonts = game.Svc().fonts;
+  if (!fonts.Loaded()) return problems == 0 ? 0 : 1;
+  const std::string table = "tables/CustomerCSV.csv";
+  const CsvParse csv = ParseCsvText(ReadFile(assets / table));
+  const CsvGrid& t = csv.grid;
+  struct Shown {
+    const char* column;
+    std::vector<const char*> labels;
+  } shown[] = {
+      {"Name", {"LibName"}},
+      {"DropName", {"LibDropName", "Button4Items1/Mask/Text", "SelectItemName1", "MarketName1"}},
+      {"MeatName", {"LibMeatName", "Button4Items1/Mask/Text", "SelectItemName1", "MarketName1"}},
+  };
+  for (const Shown& s : shown) {
+    int col = -1;
+    for (int c = 0; c < t.Cols(); ++c)
+      if (t.At(0, c) == s.column) col = c;
+    if (col < 0) continue;  // the content check names a missing column
+    for (const char* name : s.labels) {
+      GameObject* o = game.GetScene().Find(name);
+      const Text* label = o ? o->Get<Text>() : nullptr;
+      if (!label) continue;
+      for (int r = 1; r < t.Rows(); ++r) {
+        const std::string& value = t.At(r, col);
+        const Vec2 m = fonts.Measure(value, label->Size, label->LineSpacing);
+        if (m.x > std::fabs(o->Rect.Size.x) + 0.5f) {
+          const int line = r < static_cast<int>(csv.sourceLine.size()) ? csv.sourceLine[r] : r + 1;
+          problem(table + ":" + std::to_string(line) + ": " + s.column + " \"" + value + "\" is " +
+                  std::to_string(static_cast<int>(m.x)) + " units wide, wider than the label " + name + " (" +
+                  std::to_string(static_cast<int>(std::fabs(o->Rect.Size.x))) + ")");
+        }
+      }
+    }
+  }
   return problems == 0 ? 0 : 1;
 }

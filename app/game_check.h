@@ -2,7 +2,8 @@
 // What --check-content adds to the content check: the assets as the game
 // itself takes them. The scene is loaded through the game's own loader with
 // its registered components (nesting, includes, keys, bindings), the font
-// list through the font loader, and every sound clip is read as a clip.
+// list through the font loader, every sound clip is read as a clip, and the
+// names of the customer table are measured in the labels that show them.
 // One line per problem, naming the file and the place.
 #include <filesystem>
 #include <ostream>

@@ -1,5 +1,6 @@
 // --check-content as the maintainer meets it: it passes the build's assets and
-// refuses, naming the file and the place, what the game itself would refuse.
+// refuses, naming the file and the place, what the game itself would refuse
+// or show badly.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,10 @@ TEST(CheckContentEndToEnd, RefusesWhatTheGameRefusesNamingTheFile) {
          Replace(a / "fonts/fonts.json", "\"misaki_gothic.ttf\"", "\"../../misaki_gothic.ttf\"");
        },
        "fonts/fonts.json entry 0: refused path"},
+      {"a name too long for its panel", [](const fs::path& a) {
+         Replace(a / "tables/CustomerCSV.csv", ",ハム,Hamu,", ",ハムハムハムハムハムハムハムハムハムハムハムハム,Hamu,");
+       },
+       "tables/CustomerCSV.csv:2: DropName \"ハムハムハムハムハムハムハムハムハムハムハムハム\" is"},
   };
   EXPECT_EQ(RunGame({"--check-content", "--assets", AssetsDir().string()}).exitCode, 0);
   for (const Case& c : cases) {
