@@ -309,3 +309,16 @@ TEST_F(SaveResume, AReadOnlyStoreIsReadAndSaysOnScreenThatNothingIsKept) {
   EXPECT_FALSE(Visible("StoreNoticePanel"));  // the failing writes since say nothing more
   EXPECT_GE(game->Svc().store.FailedWrites(), 1);
 }
+
+// A resumed run's total of money earned near the top of what a counter holds:
+// the next serving adds to it without wrapping.
+TEST_F(SaveResume, AResumedTotalEarnedNearTheTopDoesNotWrap) {
+  StartRun();
+  ClearField();
+  G().MaxGetG = INT32_MAX - 100;
+  Place({.hp = 100, .dropG = 5000});
+  SetHand(1, Burger(100));
+  Serve(1);
+  EXPECT_EQ(St().ResultGetG, 5000);
+  EXPECT_EQ(G().MaxGetG, INT32_MAX);
+}
