@@ -2,6 +2,9 @@
 #   make play       install what is missing, build, play (headless autoplay without a display)
 #   make test       install, build, run every test, then the sanitizer build and the fuzz runs;
 #                   one line per step, each step's whole output in $(BUILD)/logs/
+#   make soak       1,000 seeded bot runs under the sanitizers (SOAK_RUNS=N for fewer)
+#   make fuzz       every fuzzer for FUZZ_TIME seconds each (make fuzz FUZZ_TIME=300)
+#   make install    the game, its assets, desktop entry, metainfo and icons under PREFIX
 #   make bench      the benchmarks
 #   make art-sheet  a contact sheet of every picture
 #   make clean      remove the build folders and outputs
@@ -16,7 +19,8 @@ CMAKE_FLAGS ?=
 
 PACKAGES := build-essential cmake pkg-config clang libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
   libsdl2-mixer-dev libbox2d-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev fonts-misaki xfonts-shinonome xfonts-ayu libfreetype-dev zlib1g-dev
+  libbenchmark-dev fonts-misaki xfonts-shinonome xfonts-ayu libfreetype-dev zlib1g-dev \
+  desktop-file-utils appstream
 
 GAME := $(BUILD)/burger-stall
 SHOTS := $(OUT)/screenshots
@@ -43,7 +47,7 @@ DEPS_CMD = missing=""; \
   fi
 
 .NOTPARALLEL:
-.PHONY: all deps configure build play test test-unit test-asan fuzz bench art-sheet clean
+.PHONY: all deps configure build play test test-unit test-asan fuzz soak install bench art-sheet clean
 
 all: build
 
@@ -76,12 +80,30 @@ ASAN_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH
   cmake --build $(ASAN_BUILD) -j $(JOBS)
 ASAN_TEST_CMD = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
-FUZZ_CMD = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
+FUZZ_CMD = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF \
+  -DBURGER_FUZZ_TIME=$(FUZZ_TIME) $(CMAKE_FLAGS) && \
   if $(call list_targets,$(FUZZ_BUILD)) | grep -q -x fuzz-run; then \
     cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-run; \
   else \
     echo "No fuzz targets are built yet (no fuzz-run target)."; \
   fi
+
+# ---- Fuzz time and the soak ----
+# Seconds each fuzzer runs: briefly in `make test`, as long as asked in `make fuzz`.
+FUZZ_TIME ?= 10
+# The soak: SOAK_RUNS seeded whole bot runs under ASan and UBSan, JOBS at a
+# time, each stopped after SOAK_LIMIT seconds; `make test` runs SOAK_SHORT.
+SOAK_RUNS ?= 1000
+SOAK_SHORT ?= 36
+SOAK_SEED ?= 1
+SOAK_LIMIT ?= 300
+SOAK_OUT = $(ASAN_BUILD)/soak
+SOAK_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
+  cmake --build $(ASAN_BUILD) -j $(JOBS) --target burger-soak
+SOAK_CMD = $(SOAK_BUILD_CMD) && \
+  sh tests/soak/soak.sh $(ASAN_BUILD)/tests/soak/burger-soak $(SOAK_RUNS) $(SOAK_SEED) $(SOAK_LIMIT) $(JOBS) $(SOAK_OUT)
+SOAK_SHORT_CMD = $(SOAK_BUILD_CMD) && \
+  sh tests/soak/soak.sh $(ASAN_BUILD)/tests/soak/burger-soak $(SOAK_SHORT) $(SOAK_SEED) $(SOAK_LIMIT) $(JOBS) $(SOAK_OUT)
 
 LOGS = $(BUILD)/logs
 TAIL ?= 60
@@ -121,6 +143,7 @@ test:
 	$(call step,tests,UNIT_CMD)
 	$(call step,asan-build,ASAN_BUILD_CMD)
 	$(call step,asan-tests,ASAN_TEST_CMD)
+	$(call step,soak,SOAK_SHORT_CMD)
 	$(call step,fuzz,FUZZ_CMD)
 	@awk '{ steps++; secs += $$3; if ($$5 != "-") tests += $$5; fuzzers += $$6; runs += $$7 } \
 	  END { printf "all %d steps passed in %dm %02ds: %d tests (with the sanitizers), %d fuzzers ran %d inputs; logs in $(LOGS)/\n", \
@@ -138,6 +161,21 @@ test-asan: deps
 fuzz: deps
 	@$(FUZZ_CMD)
 
+# A thousand seeded whole runs under the sanitizers (see SOAK_* above).
+soak: deps
+	@$(SOAK_CMD)
+
+# ---- Install ----
+# The program, its assets, the desktop entry, the AppStream metainfo and the
+# icons under PREFIX (DESTDIR for packaging). The installed program finds its
+# assets in PREFIX/share/burger-stall from any current folder.
+PREFIX ?= /usr/local
+INSTALL_BUILD ?= build-install
+install: deps
+	cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBURGER_BENCH=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(INSTALL_BUILD) -j $(JOBS) --target burger-stall
+	cmake --install $(INSTALL_BUILD)
+
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target bench-run
 
@@ -146,7 +184,7 @@ art-sheet: configure
 	@echo "Contact sheet: $(BUILD)/art-sheet.png"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(OUT)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(INSTALL_BUILD) $(OUT)
 
 # ---- The balance report ----
 #   make balance    plays BALANCE_RUNS seeded whole runs of each bot strategy (careful,

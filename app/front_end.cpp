@@ -9,17 +9,35 @@
 #include "app/input_recorder.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
+#include "platform/services.h"
+
+void SetAway(Game& game, bool away) {
+  Services& svc = game.Svc();
+  if (svc.audio.Paused() == away) return;
+  svc.audio.SetPaused(away);
+  svc.log.Write(away ? "window: away; the game holds still and silent" : "window: back; the game goes on");
+}
 
 int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
   using Clock = std::chrono::steady_clock;
   Application& app = game.Svc().app;
   auto last = Clock::now();
   auto next = last;
+  bool away = false;
   while (!app.QuitRequested()) {
     for (const WindowEvent& e : renderer.PollEvents()) {
       switch (e.kind) {
         case WindowEvent::Kind::Quit:
           return 0;
+        case WindowEvent::Kind::Away:
+          away = true;
+          SetAway(game, true);
+          break;
+        case WindowEvent::Kind::Back:
+          away = false;
+          SetAway(game, false);
+          last = next = Clock::now();  // the time away is no step of the game
+          break;
         case WindowEvent::Kind::Press:
           if (recorder)
             recorder->Press(e.canvas);
@@ -36,6 +54,11 @@ int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
             game.Release(e.canvas);
           break;
       }
+    }
+    if (away) {
+      // Nothing runs, nothing sounds: wait for the window to come back.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
     }
     // The window's size is read every frame rather than from its events: a
     // switch to full screen does not always report one.

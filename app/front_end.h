@@ -12,7 +12,11 @@ class Renderer;
 // Runs the game in its window until the window closes or the game quits. With a
 // recorder, every press and release goes through it, and the game steps in
 // fixed frames (as a headless replay does) so that the run replays exactly.
+// While the window is away (focus lost, minimised) the game holds still and
+// silent; it goes on where it was when the window comes back.
 int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder = nullptr);
+// Holds the game still and silent (away) or lets it go on.
+void SetAway(Game& game, bool away);
 
 // Runs `frames` fixed-step frames (stopping early when the game quits), then
 // draws the last frame and, with a screenshot folder, saves it as last.png.

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/front_end.h"
 #include "app/input_recorder.h"
+#include "app/game_check.h"
 #include "app/script_driver.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
@@ -37,13 +38,16 @@ fs::path ExecutableDir(const char* argv0) {
   return exe.parent_path();
 }
 
-// The assets given, else the build's assets beside the program, else ./assets.
+// The assets given, else the build's assets beside the program, else the
+// installed ones (PREFIX/share/burger-stall/assets for PREFIX/bin), else ./assets.
 std::optional<fs::path> FindAssets(const CommandLine& cl, const char* argv0, std::string* tried) {
   std::vector<fs::path> candidates;
   if (cl.assets) {
     candidates.push_back(*cl.assets);
   } else {
-    candidates.push_back(ExecutableDir(argv0) / "assets");
+    const fs::path exe = ExecutableDir(argv0);
+    candidates.push_back(exe / "assets");                              // the build's
+    candidates.push_back(exe.parent_path() / "share/burger-stall/assets");  // installed
     candidates.push_back("assets");
   }
   for (auto& c : candidates) {
@@ -101,7 +105,13 @@ int main(int argc, char** argv) {
   }
 
   if (cl.checkContent) {
-    return RunContentCheck(*assets, std::cout);
+    const int tables = RunContentCheck(*assets, std::cout);
+    // Then what the game itself refuses: the scene through its own loader,
+    // the font list, the sound clips.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int game = CheckGameTakesAssets(*assets, std::cout, RegisterComponents);
+    return tables != 0 || game != 0 ? 1 : 0;
   }
 
   if (cl.headless) {
@@ -168,6 +178,8 @@ int main(int argc, char** argv) {
   }
   game.SetRenderer(&renderer);
   if (!cl.headless) {
+    if (!renderer.SetWindowIcon(*assets / "icon.png"))
+      game.Svc().log.Write("window: the icon " + (*assets / "icon.png").string() + " cannot be read");
     game.Svc().app.SetUrlOpener(OpenUrlInSystemBrowser);
     if (!game.Svc().audio.OpenDevice())
       std::cerr << "burger-stall: no sound device, playing without sound ("

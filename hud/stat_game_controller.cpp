@@ -2,7 +2,9 @@
 // experience, level and day steps, and the karma pulse above 90.
 #include "hud/stat_game_controller.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -219,13 +221,14 @@ void StatGameController::SusUp(float Count) { StartSequence(SusUpCoroutine(Count
 Co StatGameController::SusUpCoroutine(float Count) {
   Show(TapBlockSus, true);
   InputOn(false);
-  const float v = Run().StatSus;
-  float goal = v + Count;
-  if (goal < 0) goal = 0;
-  if (goal > 100) {
-    goal = 100;
-    Count = 100 - v;
-  }
+  // Whatever the karma or the gain (infinite, NaN, far out of range), the walk
+  // is at most the meter's length and ends on a karma inside it.
+  float v = Run().StatSus;
+  if (!(v >= 0)) v = 0;  // NaN too
+  if (v > 100) v = 100;
+  if (std::isnan(Count)) Count = 0;
+  const float goal = std::clamp(v + Count, 0.f, 100.f);
+  Count = goal - v;
   const float n = std::fabs(Count / kSusCell);
   float b = v - std::fmod(v, kSusCell);  // the cell boundary at or below v
   for (int k = 1; static_cast<float>(k) <= n; ++k) {
@@ -252,7 +255,8 @@ Co StatGameController::ExpUpCoroutine(int Count) {
   if (goal < 0) goal = 0;
   if (goal > 100) {
     goal = 100;
-    Count = 100 - v;
+    // 64 bits: a counter far outside the bar must not wrap the difference.
+    Count = static_cast<int>(std::max<int64_t>(INT32_MIN, 100 - static_cast<int64_t>(v)));
   }
   const float n = std::fabs(static_cast<float>(Count) / kExpCell);
   const float fv = static_cast<float>(v);

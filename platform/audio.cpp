@@ -99,4 +99,14 @@ void Audio::PlayOneShot(const std::string& clip, float volume) {
   Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5f));
 }
 
+void Audio::SetPaused(bool on) {
+  if (paused_ == on) return;
+  paused_ = on;
+  if (!device_) return;
+  if (on)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 int Audio::SoundingCount() const { return device_ ? Mix_Playing(-1) : 0; }

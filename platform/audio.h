@@ -35,8 +35,12 @@ class Audio {
   float EffectsVolume() const { return effects_; }
   void SetMuted(bool on) { muted_ = on; }
   bool Muted() const { return muted_; }
+  // While the window is away (unfocused, minimised) every sound holds still
+  // and nothing new sounds; the player's own mute is left as it is.
+  void SetPaused(bool on);
+  bool Paused() const { return paused_; }
   // What the settings leave of a clip's loudness.
-  float Gain() const { return muted_ ? 0.f : effects_; }
+  float Gain() const { return muted_ || paused_ ? 0.f : effects_; }
 
   struct Played {
     std::string clip;
@@ -55,6 +59,7 @@ class Audio {
   float volume_ = 1.0f;
   float effects_ = 1.0f;
   bool muted_ = false;
+  bool paused_ = false;
   Resources* resources_ = nullptr;
   Log* log_ = nullptr;
   std::map<std::string, void*> chunks_;

@@ -1119,6 +1119,21 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
               (e.key.keysym.mod & KMOD_ALT))))
           ToggleFullscreen();
         break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            I.events.push_back({K::Away, {0, 0}});
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            I.events.push_back({K::Back, {0, 0}});
+            break;
+          default:
+            break;
+        }
+        break;
       case SDL_RENDER_DEVICE_RESET:
         // Every texture is gone: pictures and texts are made again on demand.
         I.ClearCaches();
@@ -1130,6 +1145,16 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
     }
   }
   return I.events;
+}
+
+bool Renderer::SetWindowIcon(const std::filesystem::path& png) {
+  Impl& I = *impl_;
+  if (!I.window) return true;
+  SDL_Surface* icon = IMG_Load(png.string().c_str());
+  if (!icon) return false;
+  SDL_SetWindowIcon(I.window, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 bool Renderer::Fullscreen() const {

@@ -25,9 +25,10 @@ struct RendererOptions {
 };
 
 // What the window reports, in the game's terms: the pointer (the left mouse
-// button or the first finger) going down, moving while down and coming up.
+// button or the first finger) going down, moving while down and coming up;
+// the window going away (focus lost, minimised, hidden) and coming back.
 struct WindowEvent {
-  enum class Kind { Quit, Press, Move, Release };
+  enum class Kind { Quit, Press, Move, Release, Away, Back };
   Kind kind = Kind::Quit;
   Vec2 canvas;  // canvas units (origin at the centre, y up)
 };
@@ -76,6 +77,8 @@ class Renderer {
 
   // Window (no-ops headless). Events are gathered into a list reused each call.
   const std::vector<WindowEvent>& PollEvents();
+  // The window's icon from a PNG (no-op headless); false when it cannot be read.
+  bool SetWindowIcon(const std::filesystem::path& png);
   // Full screen on the window's display and back to the window as it was.
   void ToggleFullscreen();
   bool Fullscreen() const;

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <exception>
 #include <system_error>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -65,6 +68,11 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// What the player reads on screen (the log says the details).
+constexpr const char* kNoticeNotKept = "きろく を ほぞん できません。\nこの プレイ は のこりません";
+constexpr const char* kNoticeMovedAside = "よめない きろく を べつの なまえ で のこし、\nあたらしく はじめます";
+constexpr const char* kNoticeWriteFailed = "きろく の ほぞん に しっぱい しました";
+
 std::string Quoted(const std::string& key) {
   std::string out = "\"";
   for (char c : key) out += (c == '\0') ? '?' : c;
@@ -77,18 +85,40 @@ Store::~Store() { Close(); }
 bool Store::Open(const std::filesystem::path& file, Log* log) {
   Close();
   log_ = log;
-  if (file == ":memory:") return OpenMemoryFallback();
+  failedWrites_ = 0;
+  notice_.clear();
+  writable_ = false;
+  if (file == ":memory:") return writable_ = OpenMemoryFallback();
   std::string reason;
   int result = OpenAt(file.string(), &reason);
-  if (result == static_cast<int>(OpenResult::Ok)) return true;
+  if (result == static_cast<int>(OpenResult::Ok)) {
+    std::string why;
+    if (TryWrite(&why)) return writable_ = true;
+    // The header may forbid writing a file the system would let us write (a
+    // format version from elsewhere): such a file is set aside and what it
+    // holds carried over. Otherwise (a read-only file or folder, a full disk)
+    // the file is left alone and read; writes are tried and fail.
+    const bool fileWritable = !limits_.readOnly && ::access(file.c_str(), W_OK) == 0;
+    if (fileWritable && why.find("readonly") != std::string::npos && Rescue(file, why)) return true;
+    notice_ = kNoticeNotKept;
+    if (!db_) return OpenMemoryFallback();
+    Write("store file " + file.string() + " cannot be written (" + why +
+          "); its contents are read, but nothing of this session is kept");
+    return true;
+  }
   Close();
+  notice_ = kNoticeNotKept;
   if (result == static_cast<int>(OpenResult::NotAStore)) {
     std::optional<std::filesystem::path> moved = MoveAside(file);
     if (moved) {
       Write("store file " + file.string() + " cannot be read as a store (" + reason + "); moved to " +
             moved->string() + "; starting with an empty store");
-      std::string again;
-      if (OpenAt(file.string(), &again) == static_cast<int>(OpenResult::Ok)) return true;
+      std::string again, why;
+      if (OpenAt(file.string(), &again) == static_cast<int>(OpenResult::Ok) && TryWrite(&why)) {
+        notice_ = kNoticeMovedAside;
+        return writable_ = true;
+      }
+      if (again.empty()) again = why;
       Close();
       Write("store file " + file.string() + " cannot be created (" + again +
             "); playing with an empty store that is not kept");
@@ -101,6 +131,103 @@ bool Store::Open(const std::filesystem::path& file, Log* log) {
   Write("store file " + file.string() + " cannot be opened (" + reason +
         "); it is left as it is; playing with an empty store that is not kept");
   return OpenMemoryFallback();
+}
+
+// One committed write that changes nothing (the schema version again): it
+// goes through the journal and the sync like any save.
+bool Store::TryWrite(std::string* why) {
+  int rc = Exec(db_, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  *why = sqlite3_errmsg(db_);
+  Exec(db_, "ROLLBACK");
+  return false;
+}
+
+// Sets aside a store whose header forbids writing, and starts a new one in its
+// place holding every value the old one had.
+bool Store::Rescue(const std::filesystem::path& file, const std::string& reason) {
+  struct Kept {
+    std::string key;
+    int kind;
+    sqlite3_int64 i;
+    bool hasI, hasF;
+    double f;
+    std::string s;
+    bool hasS;
+  };
+  std::vector<Kept> rows;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, i, f, s FROM kv", -1, &st, nullptr) != SQLITE_OK) return false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    Kept k;
+    auto text = [&](int c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)))
+               : std::string();
+    };
+    k.key = text(0);
+    k.kind = sqlite3_column_int(st, 1);
+    k.hasI = sqlite3_column_type(st, 2) != SQLITE_NULL;
+    k.i = sqlite3_column_int64(st, 2);
+    k.hasF = sqlite3_column_type(st, 3) != SQLITE_NULL;
+    k.f = sqlite3_column_double(st, 3);
+    k.hasS = sqlite3_column_type(st, 4) != SQLITE_NULL;
+    k.s = text(4);
+    rows.push_back(std::move(k));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return false;
+  Close();
+  std::optional<std::filesystem::path> moved = MoveAside(file);
+  if (!moved) return false;
+  std::string again, why;
+  if (OpenAt(file.string(), &again) != static_cast<int>(OpenResult::Ok) || !TryWrite(&why)) {
+    Close();
+    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " + moved->string() +
+          ", but a new store cannot be made (" + (again.empty() ? why : again) +
+          "); playing with an empty store that is not kept");
+    return false;
+  }
+  bool ok = Exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+  for (const Kept& k : rows) {
+    if (!ok) break;
+    sqlite3_bind_text(put_, 1, k.key.data(), static_cast<int>(k.key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(put_, 2, k.kind);
+    if (k.hasI) sqlite3_bind_int64(put_, 3, k.i); else sqlite3_bind_null(put_, 3);
+    if (k.hasF) sqlite3_bind_double(put_, 4, k.f); else sqlite3_bind_null(put_, 4);
+    if (k.hasS) sqlite3_bind_text(put_, 5, k.s.data(), static_cast<int>(k.s.size()), SQLITE_TRANSIENT);
+    else sqlite3_bind_null(put_, 5);
+    ok = sqlite3_step(put_) == SQLITE_DONE;
+    sqlite3_reset(put_);
+    sqlite3_clear_bindings(put_);
+  }
+  ok = ok && Exec(db_, "COMMIT") == SQLITE_OK;
+  if (!ok) {
+    Exec(db_, "ROLLBACK");
+    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " + moved->string() +
+          "; its values could not be carried over, starting with an empty store");
+    notice_ = kNoticeMovedAside;
+  } else {
+    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " + moved->string() +
+          " and its " + std::to_string(rows.size()) + " values carried over into a new store");
+  }
+  writable_ = true;
+  return true;
+}
+
+std::string Store::TakeNotice() {
+  std::string n;
+  n.swap(notice_);
+  return n;
+}
+
+void Store::Failed(const char* notice) {
+  ++failedWrites_;
+  // A store known unwritable said so once, at open.
+  if (writable_ && notice_.empty()) notice_ = notice;
 }
 
 bool Store::OpenMemoryFallback() {
@@ -117,7 +244,9 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
     std::string why = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     return fail(IsNotAStore(rc) ? OpenResult::NotAStore : OpenResult::Unavailable, why);
   };
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const bool memory = path == ":memory:";
+  const int flags = limits_.readOnly && !memory ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return sqlError(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 1000);
@@ -157,12 +286,20 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
     if (!same || n != std::size(kColumns)) return fail(OpenResult::NotAStore, "no key-value table of the expected form");
   }
 
-  std::string mode;
-  rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return sqlError(rc, "journal");
-  if (mode != "wal" && path != ":memory:") Write("store: write-ahead journal unavailable, using " + mode);
+  if (limits_.maxPages > 0 && !memory)
+    Exec(db_, ("PRAGMA max_page_count=" + std::to_string(limits_.maxPages)).c_str());
+  // A file that cannot be written is still read: the journal stays as it is.
+  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (!readOnly) {
+    std::string mode;
+    rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK && !fresh) Write(std::string("store: the journal cannot be set: ") + sqlite3_errmsg(db_));
+    else if (rc != SQLITE_OK) return sqlError(rc, "journal");
+    else if (mode != "wal" && !memory) Write("store: write-ahead journal unavailable, using " + mode);
+  }
   rc = Exec(db_, "PRAGMA synchronous=FULL");
   if (rc != SQLITE_OK) return sqlError(rc, "synchronous");
+  if (fresh && readOnly) return fail(OpenResult::Unavailable, "the file is empty and cannot be written");
   if (fresh) {
     rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db_, kCreateSql);
@@ -329,6 +466,7 @@ void Store::Put(const std::string& key, int kind, const int64_t* i, const double
     if (failure_.empty()) failure_ = line;
   } else {
     Write(line);
+    Failed(kNoticeWriteFailed);
   }
 }
 
@@ -374,17 +512,17 @@ void Store::Abort(const std::string& why) {
   if (failure_.empty() && !why.empty()) failure_ = why;
 }
 
-void Store::End(bool commit) {
-  if (!db_ || depth_ == 0) return;
+bool Store::End(bool commit) {
+  if (!db_ || depth_ == 0) return false;
   if (!commit) abort_ = true;
-  if (--depth_ > 0) return;
+  if (--depth_ > 0) return !abort_;
   if (!abort_) {
     int rc = sqlite3_step(commit_);
     std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(commit_);
     if (rc == SQLITE_DONE) {
       txn_ = false;
-      return;
+      return true;
     }
     abort_ = true;
     failure_ = "store: committing a batch failed: " + why;
@@ -393,10 +531,15 @@ void Store::End(bool commit) {
     sqlite3_step(rollback_);
     sqlite3_reset(rollback_);
   }
-  if (!failure_.empty()) Write(failure_ + "; the batch was rolled back, nothing of it is kept");
+  // A rollback asked for is no failure; one forced by an error is.
+  if (!failure_.empty()) {
+    Write(failure_ + "; the batch was rolled back, nothing of it is kept");
+    Failed(kNoticeWriteFailed);
+  }
   abort_ = false;
   txn_ = false;
   failure_.clear();
+  return false;
 }
 
 Store::Batch::Batch(Store& s) : s_(s), exceptions_(std::uncaught_exceptions()) { s_.Begin(); }
@@ -409,10 +552,10 @@ Store::Batch::~Batch() {
   s_.End(true);
 }
 
-void Store::Batch::Commit() {
-  if (done_) return;
+bool Store::Batch::Commit() {
+  if (done_) return committed_;
   done_ = true;
-  s_.End(true);
+  return committed_ = s_.End(true);
 }
 
 void Store::Batch::Rollback() {

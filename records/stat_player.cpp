@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
+#include "records/store_notice.h"
 
 namespace {
 // The labels of the library, the high-score table and its details window.
@@ -63,6 +64,14 @@ void StatPlayer::Start() {
   Store& st = Svc().store;
   ExistSave = st.GetInt(ExistSaveKey);
   TotalCountPlay = st.GetInt(TotalCountPlayKey);
+  // The play count only grows by one a run: a stored count no game reaches
+  // would overflow at the next run's end.
+  if (TotalCountPlay < 0 || TotalCountPlay > kMaxPlays) {
+    Svc().log.Write("\"" + TotalCountPlayKey + "\" is " + std::to_string(TotalCountPlay) + ", outside 0.." +
+                    std::to_string(kMaxPlays) + "; counting on from " +
+                    std::to_string(TotalCountPlay < 0 ? 0 : kMaxPlays));
+    TotalCountPlay = TotalCountPlay < 0 ? 0 : kMaxPlays;
+  }
   for (int s = 0; s < 5; ++s)
     for (int c = 0; c < 9; ++c) Slots[s][c] = st.GetInt(SlotKeys[s][c]);
   if (ExistSave == 1) {
@@ -100,9 +109,9 @@ void StatPlayer::Start() {
 
 // ---- The saved run ----
 
-void StatPlayer::Save() {
+bool StatPlayer::Save() {
   ::StatGame* run = Run();
-  if (!run) return;
+  if (!run) return false;
   // Step 1: everything is read before the high-score write clears the counters.
   const ::StatGame& v = *run;
   const int kills = MaxKill, served = MaxCustomer, victories = MaxCustomerVictory,
@@ -128,7 +137,6 @@ void StatPlayer::Save() {
     st.SetString(CColorKey[n], CColor[n]);
   }
   WriteHighScore();
-  ExistSave = 1;
   st.SetInt(ExistSaveKey, 1);
   st.SetInt(SaveLvKey, v.StatLv);
   st.SetInt(SaveDaysKey, v.StatDays);
@@ -157,7 +165,11 @@ void StatPlayer::Save() {
   const ItemRecord* market[2] = {&v.MarketItem1, &v.MarketItem2};
   for (int i = 0; i < 2; ++i)
     for (int p = 0; p < 5; ++p) st.SetString(MarketItemKeys[i][p], (*market[i])[p]);
-  batch.Commit();
+  // The run counts as saved only once the store holds it: a failed save (a
+  // full disk, a read-only file) offers no resume of what is not there.
+  if (!batch.Commit()) return false;
+  ExistSave = 1;
+  return true;
 }
 
 bool StatPlayer::SavedRunPlayable(std::string* fault) const {
@@ -513,6 +525,7 @@ void StatPlayer::Reflect(Reflector& r) {
 void RegisterRecordsComponents(ComponentRegistry& reg) {
   using P = StatPlayer;
   reg.Add<P>();
+  RegisterStoreNotice(reg);
   reg.Action<P>("ResetTutorial", &P::ResetTutorial);
   reg.Action<P>("ResetOpening", &P::ResetOpening);
   reg.Action<P>("ResetFlag", &P::ResetFlag);

@@ -64,6 +64,7 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
   int EndCard = 0, MaxLv = 0, MaxDays = 0, MaxKill = 0, MaxCustomer = 0, MaxCustomerVictory = 0,
       MaxG = 0, MaxGetG = 0;
   int TotalCountPlay = 0;
+  static constexpr int kMaxPlays = 1000000000;
   int RankInNumber = 0;
   // Slot s (0..4 for slots 1..5), in the column order of the sort grid:
   // level, days, kills, customers served, customers satisfied, money, money
@@ -74,7 +75,8 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
 
   // ---- Operations ----
   void Start() override;
-  void Save();
+  // False when the store did not take the save (nothing of it is kept).
+  bool Save();
   // Whether the stored run could be played as it is: every value read back in
   // its range. Otherwise the key and value at fault, for the log.
   bool SavedRunPlayable(std::string* fault) const;

@@ -255,7 +255,8 @@ Co GameController::AttackCoroutine() {
     if (hud) hud->ExpUp(GetExp);
   }
   if (hud) hud->SusUp(ResultGetSus);
-  MaxGetG += GetG;
+  // Summed wide: a resumed total near the top must not wrap.
+  MaxGetG = numeric::SaturateToInt(static_cast<double>(MaxGetG) + GetG);
   st->ResultGetG = GetG;
   st->ResultGetExp = GetExp;
   st->ResultGetSus = ResultGetSus;

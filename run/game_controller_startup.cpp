@@ -189,7 +189,16 @@ void GameController::SelectSave() { SaveEnd(); }
 
 void GameController::SaveEnd() {
   GetHighScore();
-  if (auto* player = run::Player(*this)) player->Save();
+  auto* player = run::Player(*this);
+  if (player && !player->Save()) {
+    // Nothing was kept: going to the menu would lose the day. The player
+    // stays in it and is told, here rather than in the store's own notice.
+    Svc().store.TakeNotice();
+    Svc().log.Write("the save failed; the run goes on in the day");
+    PopupSave->SetActive(false);
+    MessageDraw("セーブ できませんでした。つづけられます");
+    return;
+  }
   GoMenu();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "data/links.h"
@@ -100,6 +101,33 @@ TEST_F(HudTest, KarmaStepsTheBarCellByCellAndStoresTheGoalAtTheEnd) {
     EXPECT_FLOAT_EQ(run->StatSus, c.end);
     EXPECT_EQ(Obj("BarSus").Rect.Size.y, 70);
     EXPECT_EQ(TextOf("TextSus").Value, std::to_string(static_cast<int>(c.end)));
+    EXPECT_TRUE(game.InputEnabled());
+  }
+}
+
+// Karma from a damaged store or a wild gain: the count ends within the
+// meter's length and leaves a karma inside it (an infinite gain once counted
+// for ever, NaN never reached the game over).
+TEST_F(HudTest, KarmaCountEndsInRangeOnAnyValue) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float start, count, end;
+  } cases[] = {
+      {50, inf, 100}, {50, -inf, 0}, {50, nan, 50}, {nan, 10, 10},
+      {inf, 10, 100}, {-inf, -10, 0}, {1e30f, -1e30f, 0}, {-1e30f, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " + " << c.count);
+    run->StatSus = c.start;
+    hud->SusUp(c.count);
+    int frames = 0;
+    while (Shown("TapBlockSus") && frames < 1000) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_FALSE(Shown("TapBlockSus"));
+    EXPECT_LE(frames, 4 * 33);  // at most one wait per cell of the meter
+    EXPECT_FLOAT_EQ(run->StatSus, c.end);
     EXPECT_TRUE(game.InputEnabled());
   }
 }

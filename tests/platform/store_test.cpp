@@ -206,7 +206,7 @@ TEST_F(StoreTest, ADamagedStoreIsMovedAsideWithItsJournal) {
   for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
   WriteAll(file, bytes);
   ASSERT_TRUE(store.Open(file, &log));
-  EXPECT_EQ(ReadAll(dir / "save.db.unreadable-1"), bytes);
+  EXPECT_TRUE(ReadAll(dir / "save.db.unreadable-1") == bytes);
   EXPECT_FALSE(store.Has("CustomerListKey5"));
   ASSERT_EQ(log.Lines().size(), 1u);
 }
@@ -232,7 +232,7 @@ TEST_F(StoreTest, FilesOfAnotherSchemaOrDamagedInsideAreMovedAside) {
     ASSERT_FALSE(bytes.empty());
     WriteAll(file, bytes);
     ASSERT_TRUE(store.Open(file, &log));
-    EXPECT_EQ(ReadAll(dir / "save.db.unreadable-1"), bytes);
+    EXPECT_TRUE(ReadAll(dir / "save.db.unreadable-1") == bytes);
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(store.GetInt("ExistSave"), 0);
     store.SetInt("ExistSave", 1);
@@ -276,3 +276,97 @@ TEST_F(StoreTest, AnEmptyFileAndAMemoryStoreAreFreshStores) {
 }
 
 }  // namespace
+
+// ---- Stores that cannot keep what is written ----
+
+namespace {
+
+class FailingStoreTest : public StoreTest {
+ protected:
+  // A store holding a saved mark, closed.
+  void MakeSaved() {
+    ASSERT_TRUE(store.Open(file, &log));
+    EXPECT_TRUE(store.Writable());
+    EXPECT_EQ(store.TakeNotice(), "");
+    store.SetInt("ExistSave", 1);
+    store.SetString("Item1NameKey", "ハンバーグ");
+    store.Close();
+  }
+};
+
+}  // namespace
+
+// A file the game may only read: the old values are read, the failure to
+// write is found at open and said once, every write after fails and is counted,
+// and the file is left byte for byte.
+TEST_F(FailingStoreTest, AReadOnlyFileIsReadAndSaysOnceThatNothingIsKept) {
+  MakeSaved();
+  const std::string before = ReadAll(file);
+  store.SetLimits({.readOnly = true});
+  ASSERT_TRUE(store.Open(file, &log));
+  EXPECT_FALSE(store.Writable());
+  EXPECT_EQ(store.GetInt("ExistSave"), 1);
+  EXPECT_EQ(store.GetString("Item1NameKey"), "ハンバーグ");
+  EXPECT_NE(store.TakeNotice().find("のこりません"), std::string::npos);
+  EXPECT_EQ(store.TakeNotice(), "");  // once
+  store.SetInt("ExistSave", 0);
+  Store::Batch batch(store);
+  store.SetInt("SaveDaysKey", 4);
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(store.FailedWrites(), 2);
+  EXPECT_EQ(store.TakeNotice(), "");  // said at open already
+  EXPECT_EQ(store.GetInt("ExistSave"), 1);
+  store.Close();
+  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_FALSE(fs::exists(dir / "save.db.unreadable-1"));
+}
+
+// A full disk (the file may not grow): the batch is rolled back whole, the
+// commit reports it, the player gets a notice, and what was there stays.
+TEST_F(FailingStoreTest, AFullDiskFailsTheBatchWholeAndSaysSo) {
+  MakeSaved();
+  store.SetLimits({.maxPages = 1});
+  ASSERT_TRUE(store.Open(file, &log));
+  EXPECT_TRUE(store.Writable());  // nothing needed room yet
+  {
+    Store::Batch batch(store);
+    store.SetInt("ExistSave", 0);
+    for (int i = 0; i < 400; ++i) store.SetString("Key" + std::to_string(i), std::string(100, 'x'));
+    EXPECT_FALSE(batch.Commit());
+  }
+  EXPECT_EQ(store.FailedWrites(), 1);
+  EXPECT_NE(store.TakeNotice().find("しっぱい"), std::string::npos);
+  EXPECT_EQ(store.GetInt("ExistSave"), 1);
+  EXPECT_FALSE(store.Has("Key0"));
+  // A small write that fits still lands.
+  Store::Batch small(store);
+  store.SetInt("ExistSave", 0);
+  EXPECT_TRUE(small.Commit());
+  EXPECT_EQ(store.FailedWrites(), 1);
+  store.SetLimits({});
+  Reopen();
+  EXPECT_EQ(store.GetInt("ExistSave"), 0);
+  EXPECT_FALSE(store.Has("Key399"));
+}
+
+// A header that forbids writing (a write-format byte from elsewhere) on a file
+// the system lets us write: the file is set aside as it is, and a new store
+// carries every value over and takes writes again.
+TEST_F(FailingStoreTest, AHeaderForbiddingWritesIsSetAsideAndItsValuesCarriedOver) {
+  MakeSaved();
+  std::string bytes = ReadAll(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // write format version
+  WriteAll(file, bytes);
+  fs::remove(dir / "save.db-wal");
+  fs::remove(dir / "save.db-shm");
+  ASSERT_TRUE(store.Open(file, &log));
+  EXPECT_TRUE(store.Writable());
+  EXPECT_TRUE(ReadAll(dir / "save.db.unreadable-1") == bytes);
+  EXPECT_EQ(store.GetInt("ExistSave"), 1);
+  EXPECT_EQ(store.GetString("Item1NameKey"), "ハンバーグ");
+  store.SetInt("ExistSave", 2);
+  Reopen();
+  EXPECT_EQ(store.GetInt("ExistSave"), 2);
+  EXPECT_EQ(store.FailedWrites(), 0);
+}

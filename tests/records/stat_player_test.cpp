@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "data/stat_game.h"
@@ -172,6 +173,29 @@ TEST(StatPlayer, FlagsAndTheCustomerListSurviveALaunch) {
   EXPECT_EQ(b.player->CustomerList[7], 1);
   EXPECT_EQ(b.player->CustomerList[44], 1);
   EXPECT_EQ(b.player->CustomerList[8], 0);
+  std::filesystem::remove_all(dir);
+}
+
+// A stored play count no game reaches is taken at its bound (one log line), so
+// counting the next run cannot overflow; the count is kept otherwise.
+TEST(StatPlayer, AnImpossiblePlayCountIsTakenAtItsBound) {
+  auto dir = std::filesystem::temp_directory_path() / ("records-plays-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto file = (dir / "store.sqlite").string();
+  struct Case {
+    int stored, read;
+  } cases[] = {{INT32_MAX, StatPlayer::kMaxPlays}, {-5, 0}, {41, 41}};
+  for (const Case& c : cases) {
+    {
+      Records a(file);
+      a.svc.store.SetInt("TotalCountPlay", c.stored);
+    }
+    Records b(file);
+    EXPECT_EQ(b.player->TotalCountPlay, c.read) << c.stored;
+    bool said = false;
+    for (const std::string& line : b.svc.log.Lines()) said = said || line.rfind("\"TotalCountPlay\" is", 0) == 0;
+    EXPECT_EQ(said, c.stored != c.read) << c.stored;
+  }
   std::filesystem::remove_all(dir);
 }
 

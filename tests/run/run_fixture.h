@@ -21,6 +21,8 @@ class RunFixture : public ::testing::Test {
   void SetUp() override { Start(); }
 
   // A fresh game; with a store file, a later Start on the same file is a later launch.
+  // A store that cannot take everything (read-only, full), for the next Start.
+  Store::Limits storeLimits;
   void Start(uint64_t seed = 7, int screenW = 720, int screenH = 1280,
              std::optional<std::filesystem::path> store = std::nullopt) {
     game.reset();
@@ -34,6 +36,7 @@ class RunFixture : public ::testing::Test {
     o.registerComponents = RegisterGameComponents;
     game = std::make_unique<Game>(o);
     game->Svc().log.SetEcho(false);
+    game->Svc().store.SetLimits(storeLimits);
     std::string error;
     ASSERT_TRUE(game->Load(&error)) << error;
     game->RunFrames(2);

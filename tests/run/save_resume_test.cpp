@@ -248,3 +248,77 @@ TEST_F(SaveResume, AStoredRunWithAnImpossibleValueIsNotOfferedAndTheStoreIsKept)
     EXPECT_TRUE(Visible("Game")) << "a new run starts";
   }
 }
+
+// A save the store cannot take (the disk is full): the run is not marked saved,
+// the player stays in the day and is told, and no resume is offered of what is
+// not there — at once or at the next launch.
+TEST_F(SaveResume, ASaveThatFailsKeepsThePlayerInTheDayAndOffersNoResume) {
+  game.reset();
+  {
+    // Filled to the last byte of a disk that lets it grow no further.
+    Log log;
+    log.SetEcho(false);
+    Store full;
+    full.SetLimits({.maxPages = 1});
+    ASSERT_TRUE(full.Open(file, &log));
+    for (int i = 0; full.FailedWrites() == 0 && i < 100000; ++i)
+      full.SetString("Filler" + std::to_string(i), std::string(i % 2 ? 200 : 7, 'x'));
+    ASSERT_GT(full.FailedWrites(), 0);
+  }
+  storeLimits.maxPages = 1;
+  StartOnStore(file);
+  SeenTutorials();
+  StartRun();
+  St().StatDays = 9;
+  TapName("ButtonSave");
+  ASSERT_TRUE(Visible("PopupSave"));
+  TapName("PopupSaveOK");
+  EXPECT_TRUE(Visible("Game"));
+  EXPECT_FALSE(Visible("Menu"));
+  EXPECT_FALSE(Visible("PopupSave"));
+  EXPECT_NE(Find("MessageText")->Get<Text>()->Value.find("セーブ できませんでした"), std::string::npos);
+  EXPECT_EQ(P().ExistSave, 0);
+  EXPECT_GE(game->Svc().store.FailedWrites(), 1);
+  Seconds(1);
+  EXPECT_EQ(St().StatDays, 9);  // the day goes on
+
+  storeLimits = {};
+  StartOnStore(file);
+  EXPECT_EQ(game->Svc().store.GetInt("ExistSave"), 0);
+  TapName("ButtonStart");
+  EXPECT_FALSE(Visible("PopupLoad"));
+}
+
+// A store file the game may only read: the saved run is still read and
+// offered, and the screen says once that nothing of this session is kept.
+TEST_F(SaveResume, AReadOnlyStoreIsReadAndSaysOnScreenThatNothingIsKept) {
+  StartRun();
+  St().StatDays = 6;
+  SaveAndQuit();
+  storeLimits.readOnly = true;
+  StartOnStore(file);
+  ASSERT_TRUE(Visible("StoreNoticePanel"));
+  EXPECT_NE(Find("StoreNoticeText")->Get<Text>()->Value.find("のこりません"), std::string::npos);
+  Seconds(6);
+  EXPECT_FALSE(Visible("StoreNoticePanel"));
+  TapName("ButtonStart");
+  ASSERT_TRUE(Visible("PopupLoad"));
+  TapName("PopupLoadOK");
+  EXPECT_EQ(St().StatDays, 6);
+  Seconds(1);
+  EXPECT_FALSE(Visible("StoreNoticePanel"));  // the failing writes since say nothing more
+  EXPECT_GE(game->Svc().store.FailedWrites(), 1);
+}
+
+// A resumed run's total of money earned near the top of what a counter holds:
+// the next serving adds to it without wrapping.
+TEST_F(SaveResume, AResumedTotalEarnedNearTheTopDoesNotWrap) {
+  StartRun();
+  ClearField();
+  G().MaxGetG = INT32_MAX - 100;
+  Place({.hp = 100, .dropG = 5000});
+  SetHand(1, Burger(100));
+  Serve(1);
+  EXPECT_EQ(St().ResultGetG, 5000);
+  EXPECT_EQ(G().MaxGetG, INT32_MAX);
+}

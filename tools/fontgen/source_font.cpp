@@ -104,6 +104,13 @@ SourceFont LoadSourceFont(const std::string& path) {
     g.height = static_cast<int>(slot->bitmap.rows);
     g.left = slot->bitmap_left;
     g.bottom = slot->bitmap_top - g.height;
+    if (g.width > 1024 || g.height > 1024)
+      throw FontError(GlyphPlace(path, code) + ": " + std::to_string(g.width) + " x " + std::to_string(g.height) +
+                      " dots, larger than any glyph of a pixel font");
+    // A glyph that declares dots but holds no bitmap (a damaged file).
+    if (g.width > 0 && g.height > 0 && !slot->bitmap.buffer)
+      throw FontError(GlyphPlace(path, code) + ": declares " + std::to_string(g.width) + " x " +
+                      std::to_string(g.height) + " dots but holds no bitmap");
     g.bits.resize(static_cast<std::size_t>(g.width) * g.height);
     for (int y = 0; y < g.height; ++y) {
       const unsigned char* row = slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
