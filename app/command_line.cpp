@@ -59,7 +59,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size() && ParseWhole<int>(args[i + 1], 1, 1000000, &runs))
         ++i;
       else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
-        return fail("--autoplay takes a number of runs of 1 or more (got '" + args[i + 1] + "')");
+        return fail("--autoplay takes a number of runs from 1 to 1000000 (got '" + args[i + 1] + "')");
       cl.autoplay = runs;
     } else if (a == "--strategy") {
       if (!value(&v) || (v != "careful" && v != "greedy" && v != "random"))

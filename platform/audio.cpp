@@ -68,7 +68,9 @@ void* Audio::Chunk(const std::string& clip) {
   std::string rel = "sound/" + clip + ".wav";
   std::optional<std::filesystem::path> path = resources_ ? resources_->PathOf(rel) : std::nullopt;
   std::error_code ec;
-  if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+  if (!path) {
+    if (log_) log_->Write("sound clip refused (its path leaves the assets folder): " + rel);
+  } else if (!std::filesystem::is_regular_file(*path, ec)) {
     if (log_) log_->Write("sound clip missing: " + rel);
   } else if (device_) {
     chunk = Mix_LoadWAV(path->string().c_str());

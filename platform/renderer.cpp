@@ -353,15 +353,22 @@ struct Renderer::Impl {
     auto it = sprites.find(name);
     if (it != sprites.end()) return it->second;
     Sprite& s = sprites[name];
+    // Why the picture cannot be drawn, for its one log line.
+    std::string why = "missing picture";
     if (resources) {
       if (auto path = resources->PathOf(name + ".png")) {
+        std::error_code ec;
         std::string refused = PictureTooLarge(*path);
         if (!refused.empty()) {
-          if (log) log->Write("renderer: picture \"" + name + "\" refused: " + refused);
+          why = "picture refused (" + refused + "):";
         } else if (SDL_Surface* raw = IMG_Load(path->string().c_str())) {
           s.art = ToArgb(raw);
           SDL_FreeSurface(raw);
+        } else if (std::filesystem::exists(*path, ec)) {
+          why = std::string("unreadable picture (") + IMG_GetError() + "):";
         }
+      } else {
+        why = "picture refused (its path leaves the assets folder):";
       }
     }
     SDL_Surface* big = s.art ? Enlarge(s.art, kArtScale) : nullptr;
@@ -371,7 +378,7 @@ struct Renderer::Impl {
       if (big) SDL_FreeSurface(big);
       if (s.art) SDL_FreeSurface(s.art);
       s.art = nullptr;
-      if (log) log->Write("renderer: missing picture \"" + name + "\" (drawn as a magenta box)");
+      if (log) log->Write("renderer: " + why + " \"" + name + "\" (drawn as a magenta box)");
       return s;
     }
     s.w = big->w;

@@ -359,7 +359,8 @@ TEST_F(RenderTest, APictureDeclaringAHugeSizeIsRefusedBeforeDecoding) {
   EXPECT_EQ(Px(50, 30), 0xFF00FFu);
   auto& lines = game_->Svc().log.Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
-    return l.find("\"T/huge\" refused: 20000 x 20000 is larger than 1024 x 1024") != std::string::npos;
+    return l.find("picture refused (20000 x 20000 is larger than 1024 x 1024 art pixels): \"T/huge\"") !=
+           std::string::npos;
   })) << ::testing::PrintToString(lines);
 }
 
