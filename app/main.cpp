@@ -13,6 +13,16 @@
 #include "platform/game.h"
 #include "platform/renderer.h"
 #include "platform/window_input.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_front_end.h"
+#include "platform/web_main_loop.h"
+#include "platform/web_storage.h"
+// In the browser main() hands the game to the page's frame loop and never
+// returns: what the frames use must outlive its stack.
+#define BURGER_OUTLIVES_MAIN static
+#else
+#define BURGER_OUTLIVES_MAIN
+#endif
 
 #include "data/content_check.h"
 #include "run/autoplay.h"
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
 
   RendererOptions ro;
   ro.headless = cl.headless;
-  Renderer renderer(ro);
+  BURGER_OUTLIVES_MAIN Renderer renderer(ro);
   if (!renderer.Ok()) {
     std::cerr << "burger-stall: " << renderer.Error() << "\n";
     return 1;
@@ -124,7 +134,7 @@ int main(int argc, char** argv) {
     renderer.ScreenSize(&options.screenWidth, &options.screenHeight);
   }
 
-  Game game(options);
+  BURGER_OUTLIVES_MAIN Game game(options);
   // The debug log goes to a file beside the store, and to the terminal only when asked.
   Log& log = game.Svc().log;
   log.SetEcho(cl.verbose);
@@ -168,6 +178,14 @@ int main(int argc, char** argv) {
   }
   if (cl.headless)
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
-  WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
+  BURGER_OUTLIVES_MAIN WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
+#ifdef __EMSCRIPTEN__
+  // The browser runs the frames from here on; main() never returns, so
+  // everything above lives as long as the page.
+  WebFrontEndAttach(game, renderer);
+  if (options.store) WebStorageWatch(*options.store, &log);
+  RunBrowserLoop(game, renderer);
+#else
   return RunWindowed(game, renderer);
+#endif
 }
