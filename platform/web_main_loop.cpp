@@ -23,10 +23,22 @@ struct BrowserLoop {
 };
 BrowserLoop g_loop;
 
+// The game quit (its menu's quit control): a page cannot close its own tab,
+// so the frames stop, the store is copied a last time and the page says so.
+EM_JS(void, burger_web_game_quit, (), {
+  if (Module.onGameQuit) Module.onGameQuit();
+});
+
 void Step(void* data) {
   auto& loop = *static_cast<BrowserLoop*>(data);
   Game& game = *loop.game;
   Application& app = game.Svc().app;
+  if (app.QuitRequested()) {
+    WebStorageFlush();
+    emscripten_cancel_main_loop();
+    burger_web_game_quit();
+    return;
+  }
   for (const WindowEvent& e : loop.renderer->PollEvents()) {
     switch (e.kind) {
       case WindowEvent::Kind::Quit:

@@ -73,6 +73,10 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => { status.textContent = ''; },
+    onGameQuit: () => {
+      page.quit = true;
+      status.textContent = 'おつかれさまでした。もう一度遊ぶときは、ページを読み込み直してください。';
+    },
     onAbort: (what) => {
       page.errors.push(String(what));
       status.textContent = 'ゲームを続けられなくなりました。ページを読み込み直してください。';

@@ -296,6 +296,12 @@ async function playThrough(page, t) {
   await tap('HighScoreBack');
   await until('ButtonStart', 'interactable', 10);
 
+  // ---- Quitting from the menu: the page cannot close its tab; it says so.
+  await tap('ButtonQuit');
+  await page.waitForFunction(() => window.burgerPage.quit === true, {timeout: 10000});
+  const bye = await page.evaluate(() => document.getElementById('status').textContent);
+  check(bye.includes('読み込み直して'), `quitting tells the player how to play again ("${bye}")`);
+
   check(errors.length === 0, 'no errors on the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
   void served;
 
