@@ -9,33 +9,41 @@
 #include "platform/game.h"
 #include "platform/renderer.h"
 
+bool FeedWindow(Game& game, Renderer& renderer) {
+  bool open = true;
+  for (const WindowEvent& e : renderer.PollEvents()) {
+    switch (e.kind) {
+      case WindowEvent::Kind::Quit:
+        open = false;
+        break;
+      case WindowEvent::Kind::Press:
+        game.Press(e.canvas);
+        break;
+      case WindowEvent::Kind::Move:
+        game.Move(e.canvas);
+        break;
+      case WindowEvent::Kind::Release:
+        game.Release(e.canvas);
+        break;
+    }
+  }
+  // The window's size is read every frame rather than from its events: a
+  // switch to full screen does not always report one.
+  Application& app = game.Svc().app;
+  int sw = 0, sh = 0;
+  renderer.ScreenSize(&sw, &sh);
+  if (sw > 0 && sh > 0 && (sw != app.ScreenWidth || sh != app.ScreenHeight))
+    game.SetScreenSize(sw, sh);
+  return open;
+}
+
 int RunWindowed(Game& game, Renderer& renderer) {
   using Clock = std::chrono::steady_clock;
   Application& app = game.Svc().app;
   auto last = Clock::now();
   auto next = last;
   while (!app.QuitRequested()) {
-    for (const WindowEvent& e : renderer.PollEvents()) {
-      switch (e.kind) {
-        case WindowEvent::Kind::Quit:
-          return 0;
-        case WindowEvent::Kind::Press:
-          game.Press(e.canvas);
-          break;
-        case WindowEvent::Kind::Move:
-          game.Move(e.canvas);
-          break;
-        case WindowEvent::Kind::Release:
-          game.Release(e.canvas);
-          break;
-      }
-    }
-    // The window's size is read every frame rather than from its events: a
-    // switch to full screen does not always report one.
-    int sw = 0, sh = 0;
-    renderer.ScreenSize(&sw, &sh);
-    if (sw > 0 && sh > 0 && (sw != app.ScreenWidth || sh != app.ScreenHeight))
-      game.SetScreenSize(sw, sh);
+    if (!FeedWindow(game, renderer)) return 0;
     auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not become one huge step.
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);

@@ -15,8 +15,6 @@
 #include "platform/window_input.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_front_end.h"
-#include "platform/web_main_loop.h"
-#include "platform/web_storage.h"
 // In the browser main() hands the game to the page's frame loop and never
 // returns: what the frames use must outlive its stack.
 #define BURGER_OUTLIVES_MAIN static
@@ -180,11 +178,9 @@ int main(int argc, char** argv) {
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
   BURGER_OUTLIVES_MAIN WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
 #ifdef __EMSCRIPTEN__
-  // The browser runs the frames from here on; main() never returns, so
-  // everything above lives as long as the page.
-  WebFrontEndAttach(game, renderer);
-  if (options.store) WebStorageWatch(*options.store, &log);
-  RunBrowserLoop(game, renderer);
+  // The page's frame loop runs the game from here on and main() never
+  // returns (what the frames use is BURGER_OUTLIVES_MAIN).
+  RunInBrowser(game, renderer);
 #else
   return RunWindowed(game, renderer);
 #endif

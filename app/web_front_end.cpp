@@ -1,21 +1,24 @@
-// What the browser page asks of the running game: where a named object is on
-// the page and what state the game is in (the page's test driver taps with
-// real touch events at those places). Only in the browser build.
+// The browser's front end: the window's input fed to the game each frame of
+// the page's loop; and what the page asks of the running game, where a named
+// object is on the page and what state the game is in (the page's test driver
+// taps with real touch events at those places). Only in the browser build.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include <cmath>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/web_front_end.h"
+
+#include "app/front_end.h"
 #include "app/script_driver.h"
 #include "platform/game.h"
 #include "platform/game_object.h"
 #include "platform/renderer.h"
-#include "platform/widgets.h"
+#include "platform/web_main_loop.h"
+#include "platform/web_storage.h"
 
 
 
@@ -31,9 +34,16 @@ ScriptDriver& Driver() {
 }
 }  // namespace
 
-void WebFrontEndAttach(Game& game, Renderer& renderer) {
+void RunInBrowser(Game& game, Renderer& renderer) {
   g_game = &game;
   g_renderer = &renderer;
+  if (const auto& store = game.Options().store) WebStorageWatch(*store, &game.Svc().log);
+  RunBrowserLoop([&game, &renderer](float dt) {
+    if (game.Svc().app.QuitRequested()) return false;
+    FeedWindow(game, renderer);  // a page is closed by its tab, not by the game
+    game.Frame(dt);
+    return true;
+  });
 }
 
 extern "C" {
@@ -45,9 +55,11 @@ EMSCRIPTEN_KEEPALIVE const char* burger_web_probe(const char* name) {
   if (!o) {
     r["state"] = "absent";
   } else {
-    bool visible = o->IsAlive() && o->ActiveInHierarchy();
-    auto* b = o->Get<Button>();
-    r["state"] = !visible ? "hidden" : b && b->Enabled() && b->Interactable ? "interactable" : "visible";
+    // Visible and interactable as the script driver tells them.
+    nlohmann::json q = nlohmann::json::parse(Driver().QueryJson(name));
+    r["state"] = !q.value("visible", false)        ? "hidden"
+                 : q.value("interactable", false) ? "interactable"
+                                                  : "visible";
     // The window-to-canvas mapping is a scale and a shift on each axis: undone
     // from two points.
     Vec2 c0 = g_renderer->WindowToCanvas(0, 0);

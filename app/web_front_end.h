@@ -1,10 +1,12 @@
 #pragma once
-// The browser page's view of the running game (see web_front_end.cpp). Only
-// in the browser build.
+// The browser's front end: the game in the page's frame loop, and the page's
+// view of the running game for its test driver. Only in the browser build.
 #ifdef __EMSCRIPTEN__
 class Game;
 class Renderer;
 
-// Gives the page's probes the game and the renderer they look at.
-void WebFrontEndAttach(Game& game, Renderer& renderer);
+// Runs the game in the page until it quits; never returns, so the game and
+// the renderer must outlive main(). The store given is kept in the browser's
+// storage (see platform/web_storage.h).
+[[noreturn]] void RunInBrowser(Game& game, Renderer& renderer);
 #endif

@@ -1,7 +1,6 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/web_main_loop.h"
 
-#include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -9,60 +8,33 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/game.h"
-#include "platform/renderer.h"
 #include "platform/web_storage.h"
 
 namespace {
 
 struct BrowserLoop {
-  Game* game = nullptr;
-  Renderer* renderer = nullptr;
+  std::function<bool(float)> frame;
   double last = 0;  // ms, the browser's clock
   bool paused = false;
 };
 BrowserLoop g_loop;
 
-// The game quit (its menu's quit control): a page cannot close its own tab,
-// so the frames stop, the store is copied a last time and the page says so.
+// A page cannot close its own tab: the page says the game has ended.
 EM_JS(void, burger_web_game_quit, (), {
   if (Module.onGameQuit) Module.onGameQuit();
 });
 
 void Step(void* data) {
   auto& loop = *static_cast<BrowserLoop*>(data);
-  Game& game = *loop.game;
-  Application& app = game.Svc().app;
-  if (app.QuitRequested()) {
-    WebStorageFlush();
+  double now = emscripten_get_now();
+  float dt = std::clamp(static_cast<float>((now - loop.last) / 1000.0), 0.f, 0.1f);
+  loop.last = now;
+  if (!loop.frame(dt)) {
     emscripten_cancel_main_loop();
+    WebStorageFlush();
     burger_web_game_quit();
     return;
   }
-  for (const WindowEvent& e : loop.renderer->PollEvents()) {
-    switch (e.kind) {
-      case WindowEvent::Kind::Quit:
-        break;  // a page is closed by its tab, not by the game
-      case WindowEvent::Kind::Press:
-        game.Press(e.canvas);
-        break;
-      case WindowEvent::Kind::Move:
-        game.Move(e.canvas);
-        break;
-      case WindowEvent::Kind::Release:
-        game.Release(e.canvas);
-        break;
-    }
-  }
-  int sw = 0, sh = 0;
-  loop.renderer->ScreenSize(&sw, &sh);
-  if (sw > 0 && sh > 0 && (sw != app.ScreenWidth || sh != app.ScreenHeight))
-    game.SetScreenSize(sw, sh);
-  double now = emscripten_get_now();
-  // As in the window: a stall (a busy page) must not become one huge step.
-  float dt = std::clamp(static_cast<float>((now - loop.last) / 1000.0), 0.f, 0.1f);
-  loop.last = now;
-  game.Frame(dt);
   WebStorageAfterFrame();
 }
 
@@ -88,9 +60,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) 
 
 }  // namespace
 
-void RunBrowserLoop(Game& game, Renderer& renderer) {
-  g_loop.game = &game;
-  g_loop.renderer = &renderer;
+void RunBrowserLoop(std::function<bool(float dt)> frame) {
+  g_loop.frame = std::move(frame);
   g_loop.last = emscripten_get_now();
   emscripten_set_visibilitychange_callback(&g_loop, EM_FALSE, OnVisibility);
   // 0: the browser's own frame rate; true: main() does not go on past here.

@@ -87,8 +87,10 @@ async function play(browser, url) {
   // A finger on the object's centre, through the page as a player's would,
   // once it takes taps (no counting or working blocker over it).
   // A first-time tutorial in front is read and closed first, as a new player
-  // does (the controls it talks about wait for its closing).
-  async function tap(name, seconds = 10, want = 'interactable') {
+  // does (the controls it talks about wait for its closing). With `optional`,
+  // a control that goes away before the finger comes down is no failure
+  // (false is returned).
+  async function tap(name, seconds = 10, want = 'interactable', optional = false) {
     if (!name.startsWith('Tutorial') && await isShown('TutorialAll')) await closeTutorial();
     let p = await until(name, want, seconds);
     for (const blocker of ['TapBlockG', 'TapBlockSus', 'TapBlockExp', 'TapBlock'])
@@ -96,12 +98,14 @@ async function play(browser, url) {
     // A screen sliding in: the finger goes where the control comes to rest.
     for (let i = 0; i < 40; ++i) {
       await sleep(50);
-      const q = await until(name, want, seconds);
+      const q = optional ? await probe(name) : await until(name, want, seconds);
+      if (optional && q.state !== want && !(want === 'visible' && q.state === 'interactable')) return false;
       if (Math.abs(q.x - p.x) < 0.5 && Math.abs(q.y - p.y) < 0.5) break;
       p = q;
     }
     await page.touchscreen.tap(p.x, p.y);
     await sleep(150);
+    return true;
   }
   async function isUp(name) {
     return (await probe(name)).state === 'interactable';
@@ -110,17 +114,13 @@ async function play(browser, url) {
     const s = (await probe(name)).state;
     return s === 'visible' || s === 'interactable';
   }
-  let tutorials = 0;
   // A first-time tutorial, read line by line as a player does, then closed.
   async function closeTutorial() {
     for (let i = 0; i < 60; ++i) {
-      if (await isUp('TutorialEndButton')) {
-        await tap('TutorialEndButton');
-        ++tutorials;
-        return;
-      }
-      if (await isUp('TutorialSkipButton')) await tap('TutorialSkipButton');
-      else if (await isUp('TutorialNextButton')) await tap('TutorialNextButton');
+      // Each line finished with a tap, then the next; closed on the last.
+      if (await isUp('TutorialEndButton') && await tap('TutorialEndButton', 10, 'interactable', true)) return;
+      if (await isUp('TutorialSkipButton')) await tap('TutorialSkipButton', 10, 'interactable', true);
+      else if (await isUp('TutorialNextButton')) await tap('TutorialNextButton', 10, 'interactable', true);
       else await sleep(100);
     }
     throw new Error('the tutorial could not be closed');
@@ -217,8 +217,8 @@ async function playThrough(page, t) {
   check(sound === 'running', `the sound runs after the first tap (${sound})`);
   await tap('ButtonTrueSkip', 15);
   for (let i = 0; i < 60 && !(await isUp('EndButton0')); ++i) {
-    if (await isUp('StorySkipButton')) await tap('StorySkipButton');
-    else if (await isUp('StoryNextButton')) await tap('StoryNextButton');
+    if (await isUp('StorySkipButton')) await tap('StorySkipButton', 10, 'interactable', true);
+    else if (await isUp('StoryNextButton')) await tap('StoryNextButton', 10, 'interactable', true);
     else await sleep(100);
   }
   await tap('EndButton0', 15);
