@@ -86,7 +86,7 @@
       page.saves.push({ok: ok, why: why});
       if (!ok) {
         page.notices.push(why);
-        showNotice('セーブできませんでした（ブラウザの保存領域に書き込めません）。');
+        showNotice('セーブできませんでした。ブラウザの保存領域に書き込めません。');
       }
     },
   };

@@ -1,10 +1,12 @@
 // Plays the browser build in headless Chromium with real touch events at a
-// phone's shape (390 x 844): the menu shows and its first tap starts the
-// sound; a new player's opening and first tutorial are read through and a
-// working day is served; the next day is saved; the page is reloaded and the
-// resume question brings that day back exactly; a save that the browser's
-// storage refuses is told to the player. The menu and the day are held against
-// the desktop build's pictures of the same seed.
+// phone's shape (390 x 844), as a new player: the menu shows and the first tap
+// starts the sound; the opening and the first tutorial are read through and a
+// working day is served, its selection made; the next day is saved; the page
+// is reloaded and the resume question brings that day back exactly. Then a
+// save the browser's storage refuses is told to the player, the phone is
+// turned on its side (bars, taps still land), another tab in front silences
+// the game, and quitting says how to play again. The menu and the day are held
+// against the desktop build's pictures of the same seed.
 //   node web/test/play.js SITE_DIR DESKTOP_SHOTS_DIR OUT_DIR SEED
 'use strict';
 const fs = require('fs');
@@ -292,6 +294,23 @@ async function playThrough(page, t) {
   await until('ButtonStart', 'interactable', 10);
   await page.setViewport({width: W, height: H, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
   await sleep(500);
+  await tap('ButtonHighScore');
+  await tap('HighScoreBack');
+  await until('ButtonStart', 'interactable', 10);
+
+  // ---- Another tab in front: the game and its sound stop, and go on after.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const soundNow = () => page.evaluate(() => ({
+    hidden: document.hidden, sound: window.Module.SDL2.audioContext.state}));
+  const away = await soundNow();
+  check(away.hidden && away.sound === 'suspended', `a hidden tab is silent (${JSON.stringify(away)})`);
+  await other.close();
+  await page.bringToFront();
+  await sleep(300);
+  const back = await soundNow();
+  check(!back.hidden && back.sound === 'running', `back in view the sound plays again (${JSON.stringify(back)})`);
   await tap('ButtonHighScore');
   await tap('HighScoreBack');
   await until('ButtonStart', 'interactable', 10);
