@@ -20,8 +20,6 @@
 #include "platform/web_main_loop.h"
 #include "platform/web_storage.h"
 
-
-
 namespace {
 Game* g_game = nullptr;
 Renderer* g_renderer = nullptr;
