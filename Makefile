@@ -8,6 +8,9 @@
 #   make bench      the benchmarks
 #   make art-sheet  a contact sheet of every picture
 #   make clean      remove the build folders and outputs
+#   make web        the browser build: a folder with the page, the module and the assets
+#   make web-serve  that folder served on this machine (http://127.0.0.1:$(WEB_PORT)/)
+#   make test-web   the browser build played in headless Chromium at a phone's shape
 # Build folders can be moved: make test BUILD=build-mine ASAN_BUILD=build-mine-asan
 
 BUILD ?= build
@@ -184,7 +187,7 @@ art-sheet: configure
 	@echo "Contact sheet: $(BUILD)/art-sheet.png"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(INSTALL_BUILD) $(OUT)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(INSTALL_BUILD) $(OUT) $(WEB_BUILD)
 
 # ---- The balance report ----
 #   make balance    plays BALANCE_RUNS seeded whole runs of each bot strategy (careful,
@@ -199,3 +202,75 @@ balance: configure
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BALANCE_PACKAGES)"
 	cmake --build $(BUILD) -j $(JOBS) --target burger-stall
 	tools/balance/balance.sh $(GAME) $(BALANCE_OUT) $(BALANCE_RUNS) $(JOBS)
+
+# ---------------------------------------------------------------------------
+# The browser build. The libraries are built once from the distribution's
+# source packages into $(WEB_BUILD) (web/build-deps.sh); the game is built with
+# emcmake; the assets are the desktop build's. $(WEB_OUT) is the whole site.
+
+WEB_BUILD ?= build-web
+WEB_OUT ?= $(WEB_BUILD)/site
+WEB_PORT ?= 8080
+WEB_SEED ?= 7
+WEB_PACKAGES := emscripten chromium dpkg-dev tcl
+WEB_SRC_LIST := /etc/apt/sources.list.d/burger-web-src.sources
+# Emscripten's tools run on node and need the distribution's node modules
+# (acorn), which a node installed from elsewhere does not look for.
+WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: web-deps web web-serve test-web
+
+# Emscripten, Chromium and the tools for the source packages; a deb-src entry
+# for the distribution's own suites when none is there.
+web-deps: deps
+	@missing=""; \
+	for p in $(WEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	command -v npm > /dev/null || missing="$$missing npm"; \
+	have_src=0; \
+	grep -qsE '^(deb-src |Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources && have_src=1; \
+	if [ -z "$$missing" ] && [ $$have_src = 1 ]; then exit 0; fi; \
+	if [ "$$(id -u)" != 0 ]; then \
+	  echo "The browser build needs:$$missing$$( [ $$have_src = 1 ] || echo ' and a deb-src entry in the apt sources')"; \
+	  echo "  sudo apt-get install$$missing"; exit 1; \
+	fi; \
+	if [ $$have_src = 0 ]; then \
+	  if [ -f /etc/apt/sources.list.d/debian.sources ]; then \
+	    sed 's/^Types: *deb$$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > $(WEB_SRC_LIST); \
+	  else \
+	    grep -hE '^deb ' /etc/apt/sources.list | grep -i debian | sed 's/^deb /deb-src /' > /etc/apt/sources.list.d/burger-web-src.list; \
+	  fi; \
+	fi; \
+	echo "Installing:$$missing (and the source package lists)"; \
+	DEBIAN_FRONTEND=noninteractive apt-get update && \
+	if [ -n "$$missing" ]; then DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; fi
+
+web: web-deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target game_assets burger-stall
+	$(WEB_ENV) web/build-deps.sh $(WEB_BUILD) $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -DCMAKE_BUILD_TYPE=Release -DBURGER_BENCH=OFF \
+	  -DBURGER_WEB_PREFIX=$(abspath $(WEB_BUILD))/prefix -DBURGER_WEB_ASSETS=$(abspath $(BUILD))/assets
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS) --target burger-stall
+	@rm -rf $(WEB_OUT) && mkdir -p $(WEB_OUT) && \
+	cd $(WEB_BUILD)/game/page && cp index.html page.js page.css burger-stall.js $(abspath $(WEB_OUT))/ && \
+	gzip -9 -n -c burger-stall.wasm > $(abspath $(WEB_OUT))/burger-stall.wasm.gz && \
+	gzip -9 -n -c burger-stall.data > $(abspath $(WEB_OUT))/burger-stall.data.gz && \
+	echo "The browser build is in $(WEB_OUT)/ ($$(du -sh $(abspath $(WEB_OUT)) | cut -f1) in all):" && \
+	ls -l $(abspath $(WEB_OUT)) | tail -n +2
+
+web-serve: web
+	node web/serve.js $(WEB_OUT) $(WEB_PORT)
+
+# puppeteer-core goes into the build folder, once.
+test-web: web
+	@if [ ! -d $(WEB_BUILD)/node/node_modules/puppeteer-core ]; then \
+	  mkdir -p $(WEB_BUILD)/node && \
+	  npm install --prefix $(WEB_BUILD)/node --no-audit --no-fund --loglevel=error puppeteer-core; \
+	fi
+	rm -rf $(WEB_BUILD)/test && mkdir -p $(WEB_BUILD)/test/desktop
+	./$(GAME) --headless --size 390x844 --seed $(WEB_SEED) --store $(WEB_BUILD)/test/desktop/store.sqlite \
+	  --script web/test/desktop_shots.txt --screenshot-dir $(WEB_BUILD)/test/desktop > $(WEB_BUILD)/test/desktop/script.log
+	NODE_PATH=$(abspath $(WEB_BUILD))/node/node_modules node web/test/play.js $(WEB_OUT) \
+	  $(WEB_BUILD)/test/desktop $(WEB_BUILD)/test $(WEB_SEED)
+	@echo "The browser's pictures are in $(WEB_BUILD)/test/"

@@ -18,6 +18,48 @@ void SetAway(Game& game, bool away) {
   svc.log.Write(away ? "window: away; the game holds still and silent" : "window: back; the game goes on");
 }
 
+bool FeedWindow(Game& game, Renderer& renderer, InputRecorder* recorder, bool* away) {
+  bool open = true;
+  for (const WindowEvent& e : renderer.PollEvents()) {
+    switch (e.kind) {
+      case WindowEvent::Kind::Quit:
+        open = false;
+        break;
+      case WindowEvent::Kind::Away:
+        if (away) *away = true;
+        SetAway(game, true);
+        break;
+      case WindowEvent::Kind::Back:
+        if (away) *away = false;
+        SetAway(game, false);
+        break;
+      case WindowEvent::Kind::Press:
+        if (recorder)
+          recorder->Press(e.canvas);
+        else
+          game.Press(e.canvas);
+        break;
+      case WindowEvent::Kind::Move:
+        game.Move(e.canvas);
+        break;
+      case WindowEvent::Kind::Release:
+        if (recorder)
+          recorder->Release(e.canvas);
+        else
+          game.Release(e.canvas);
+        break;
+    }
+  }
+  // The window's size is read every frame rather than from its events: a
+  // switch to full screen does not always report one.
+  Application& app = game.Svc().app;
+  int sw = 0, sh = 0;
+  renderer.ScreenSize(&sw, &sh);
+  if (sw > 0 && sh > 0 && (sw != app.ScreenWidth || sh != app.ScreenHeight))
+    game.SetScreenSize(sw, sh);
+  return open;
+}
+
 int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
   using Clock = std::chrono::steady_clock;
   Application& app = game.Svc().app;
@@ -25,47 +67,14 @@ int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
   auto next = last;
   bool away = false;
   while (!app.QuitRequested()) {
-    for (const WindowEvent& e : renderer.PollEvents()) {
-      switch (e.kind) {
-        case WindowEvent::Kind::Quit:
-          return 0;
-        case WindowEvent::Kind::Away:
-          away = true;
-          SetAway(game, true);
-          break;
-        case WindowEvent::Kind::Back:
-          away = false;
-          SetAway(game, false);
-          last = next = Clock::now();  // the time away is no step of the game
-          break;
-        case WindowEvent::Kind::Press:
-          if (recorder)
-            recorder->Press(e.canvas);
-          else
-            game.Press(e.canvas);
-          break;
-        case WindowEvent::Kind::Move:
-          game.Move(e.canvas);
-          break;
-        case WindowEvent::Kind::Release:
-          if (recorder)
-            recorder->Release(e.canvas);
-          else
-            game.Release(e.canvas);
-          break;
-      }
-    }
+    const bool wasAway = away;
+    if (!FeedWindow(game, renderer, recorder, &away)) return 0;
+    if (wasAway && !away) last = next = Clock::now();  // the time away is no step of the game
     if (away) {
       // Nothing runs, nothing sounds: wait for the window to come back.
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    // The window's size is read every frame rather than from its events: a
-    // switch to full screen does not always report one.
-    int sw = 0, sh = 0;
-    renderer.ScreenSize(&sw, &sh);
-    if (sw > 0 && sh > 0 && (sw != app.ScreenWidth || sh != app.ScreenHeight))
-      game.SetScreenSize(sw, sh);
     auto now = Clock::now();
     // A stall (a dragged window, a debugger) must not become one huge step.
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);

@@ -18,6 +18,13 @@ int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder = nullpt
 // Holds the game still and silent (away) or lets it go on.
 void SetAway(Game& game, bool away);
 
+// One frame's window input for the game: the pointer's events (through the
+// recorder when there is one), the window going away and coming back (told in
+// *away, and the game held still and silent meanwhile) and the window's screen
+// size. False when the window was asked to close.
+bool FeedWindow(Game& game, Renderer& renderer, InputRecorder* recorder = nullptr,
+                bool* away = nullptr);
+
 // Runs `frames` fixed-step frames (stopping early when the game quits), then
 // draws the last frame and, with a screenshot folder, saves it as last.png.
 int RunHeadless(Game& game, Renderer& renderer, int frames,

@@ -15,6 +15,14 @@
 #include "platform/game.h"
 #include "platform/renderer.h"
 #include "platform/window_input.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_front_end.h"
+// In the browser main() hands the game to the page's frame loop and never
+// returns: what the frames use must outlive its stack.
+#define BURGER_OUTLIVES_MAIN static
+#else
+#define BURGER_OUTLIVES_MAIN
+#endif
 
 #include "data/content_check.h"
 #include "run/autoplay.h"
@@ -122,7 +130,7 @@ int main(int argc, char** argv) {
 
   RendererOptions ro;
   ro.headless = cl.headless;
-  Renderer renderer(ro);
+  BURGER_OUTLIVES_MAIN Renderer renderer(ro);
   if (!renderer.Ok()) {
     std::cerr << "burger-stall: " << renderer.Error() << "\n";
     return 1;
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string storeNote = cl.record ? KeepStoreFor(*cl.record, options.store) : "";
-  Game game(options);
+  BURGER_OUTLIVES_MAIN Game game(options);
   // The debug log goes to a file beside the store, and to the terminal only when asked.
   Log& log = game.Svc().log;
   log.SetEcho(cl.verbose);
@@ -212,6 +220,12 @@ int main(int argc, char** argv) {
   }
   if (cl.headless)
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
-  WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
+  BURGER_OUTLIVES_MAIN WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
+#ifdef __EMSCRIPTEN__
+  // The page's frame loop runs the game from here on and main() never
+  // returns (what the frames use is BURGER_OUTLIVES_MAIN).
+  RunInBrowser(game, renderer);
+#else
   return RunWindowed(game, renderer, recorder.IsOpen() ? &recorder : nullptr);
+#endif
 }

@@ -28,6 +28,9 @@ endforeach()
 
 set(BURGER_GAME_LIBS "$<LINK_GROUP:RESCAN,${BURGER_GAME_TARGETS}>" burger_platform)
 
+# The browser build packs the desktop build's assets (cmake/Web.cmake) and
+# builds neither the generators nor the tests.
+if(NOT EMSCRIPTEN)
 # Build-time generators (art, sound, fonts).
 foreach(tool artgen sfxgen fontgen)
   if(EXISTS ${CMAKE_SOURCE_DIR}/tools/${tool}/CMakeLists.txt)
@@ -37,11 +40,15 @@ endforeach()
 
 # Fonts, tables and scene files into ${ASSET_OUT}; `game_assets` gathers every asset.
 include(${CMAKE_SOURCE_DIR}/cmake/Assets.cmake)
+endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/CMakeLists.txt)
   add_subdirectory(${CMAKE_SOURCE_DIR}/app ${CMAKE_BINARY_DIR}/app)
 endif()
 
+if(EMSCRIPTEN)
+  return()
+endif()
 enable_testing()
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/CMakeLists.txt)
   add_subdirectory(${CMAKE_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/tests)
