@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/utf8.h"
 #include "platform/widgets.h"
 #include "data/stat_game.h"
 #include "run/game_controller.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kIdeoSpace = "\xE3\x80\x80";  // "　"
 constexpr const char* kAt = "\xEF\xBC\xA0";         // "＠"
 
 // The placeholder words, in the order they are tried: the first one a line
@@ -61,18 +61,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   if (from.empty()) return;
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
     s.replace(at, from.size(), to);
-}
-
-// The length in bytes of the UTF-8 character that begins at s[i].
-size_t CharLength(std::string_view s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-  return i + n <= s.size() ? n : s.size() - i;
-}
-
-// After these the speaker takes breath again: the voice blips once more.
-bool IsPause(std::string_view ch) {
-  return ch == kIdeoSpace || ch == "\n" || ch == " " || ch == "。" || ch == "！" || ch == "？";
 }
 
 void Show(const ObjRef& r, bool on) {
@@ -211,13 +199,13 @@ Co StoryController::TypeLine(std::string line, std::string voice) {
   auto* sound = script ? script->Get<SoundController>() : nullptr;
   std::string shown;
   for (size_t i = 0; i < line.size();) {
-    const size_t n = CharLength(line, i);
+    const size_t n = Utf8CharLength(line, i);
     const std::string_view ch(line.data() + i, n);
     if (ch == kAt) {
       // The number label takes the blank room that follows.
       Show(Suuzi, true);
     } else {
-      if ((i == 0 || IsPause(ch)) && sound) sound->PlaySE(voice);
+      if ((i == 0 || StoryController::IsPause(ch)) && sound) sound->PlaySE(voice);
       shown.append(ch);
       SetText(Massage, shown);
     }

@@ -7,6 +7,7 @@
 //   story_controller_action.cpp  the outing lines of a Sunday
 //   endings.cpp                  what the end controls do, the random hint
 #include <string>
+#include <string_view>
 
 #include "data/csv_grid.h"
 #include "platform/component.h"
@@ -63,6 +64,13 @@ class StoryController : public ComponentT<StoryController> {
   void End1();
   void End2();
   void RandomEndHint();
+
+  // After these characters the speaker takes breath again: the voice blips
+  // once more (the story lines and the outing lines alike).
+  static bool IsPause(std::string_view ch) {
+    return ch == "\xE3\x80\x80" /* "　" */ || ch == "\n" || ch == " " || ch == "。" || ch == "！" ||
+           ch == "？";
+  }
 
   void Reflect(Reflector& r) override;
 

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/utf8.h"
 #include "platform/widgets.h"
 #include "run/game_controller.h"
 #include "sound/sound_controller.h"
@@ -17,22 +18,6 @@
 namespace {
 
 constexpr float kCharWait = 0.01f;
-
-// The length of the UTF-8 character that starts at s[i]; a broken byte counts as one.
-size_t CharLength(const std::string& s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  const size_t n = c < 0x80           ? 1
-                   : (c >> 5) == 0x6  ? 2
-                   : (c >> 4) == 0xE  ? 3
-                   : (c >> 3) == 0x1E ? 4
-                                      : 1;
-  return std::min(n, s.size() - i);
-}
-
-// The characters after which the voice blips again.
-bool IsPause(std::string_view ch) {
-  return ch == "　" || ch == "\n" || ch == " " || ch == "。" || ch == "！" || ch == "？";
-}
 
 GameObject* Script(const StoryController& s) { return s.GetScene().FindWithTag("Script"); }
 
@@ -57,9 +42,9 @@ Co TypeActionLine(StoryController* s, std::string line, std::string voice) {
   ShowTapCatcher(*s, true);
   std::string shown;
   for (size_t i = 0; i < line.size();) {
-    const size_t n = CharLength(line, i);
+    const size_t n = Utf8CharLength(line, i);
     const std::string_view ch(line.data() + i, n);
-    if (i == 0 || IsPause(ch)) PlayVoice(*s, voice);
+    if (i == 0 || StoryController::IsPause(ch)) PlayVoice(*s, voice);
     shown.append(ch);
     SetMassage(s->ActionMassage, shown);
     i += n;

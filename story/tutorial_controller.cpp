@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/utf8.h"
 #include "platform/widgets.h"
 #include "records/stat_player.h"
 #include "run/game_controller.h"
@@ -69,13 +70,6 @@ void SetText(const ObjRef& r, const std::string& value) {
 }
 void MakeUsable(const ObjRef& r) {
   if (auto* b = r.As<Button>()) b->Interactable = true;
-}
-
-// Length in bytes of the UTF-8 character that starts at s[i].
-size_t CharLength(const std::string& s, size_t i) {
-  size_t n = 1;
-  while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-  return n;
 }
 
 }  // namespace
@@ -169,7 +163,7 @@ Co TutorialController::TypingCoroutine(std::string line) {
   // No sound while typing: the tutorial speaks quietly.
   std::string shown;
   for (size_t i = 0; i < line.size();) {
-    const size_t n = CharLength(line, i);
+    const size_t n = Utf8CharLength(line, i);
     shown.append(line, i, n);
     i += n;
     SetText(Massage, shown);

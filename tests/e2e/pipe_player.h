@@ -4,11 +4,15 @@
 // the screen would. First-time tutorials in the way are read and closed as a
 // new player does. A command that fails ends the game with a message; the next
 // answer then is missing, and that is reported with the message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "e2e/e2e_support.h"
 #include "e2e/game_process.h"
 
 namespace e2e {
@@ -81,5 +85,26 @@ class PipePlayer {
   std::string Where() const { return "day " + std::to_string(day) + ": "; }
   GameProcess& p_;
 };
+
+// Starts the game headless with its own store and screenshot folder `name`,
+// lets `play` drive it through a `Player` (a PipePlayer or one derived from it),
+// and checks that the game quits cleanly; a step that throws fails the test.
+template <class Player>
+void PlayOverPipe(const std::string& name, int seed,
+                  const std::function<void(Player&, const std::filesystem::path&)>& play) {
+  const auto dir = FreshDir(name);
+  auto args = HeadlessArgs(dir, seed);
+  args.insert(args.end(), {"--script", "-"});
+  GameProcess game(args);
+  ASSERT_TRUE(game.Started());
+  Player d(game);
+  try {
+    play(d, dir);
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  game.Send("quit");
+  EXPECT_EQ(game.Finish(), 0) << game.Errors();
+}
 
 }  // namespace e2e

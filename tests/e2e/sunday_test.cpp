@@ -177,19 +177,7 @@ void PlayFirstSunday(Player& d, const std::filesystem::path& dir) {
 }
 
 TEST(SundayEndToEnd, EveryPlaceIsVisitedAndLeftThenTheBlessingCarriesIntoMonday) {
-  const auto dir = FreshDir("sunday");
-  auto args = HeadlessArgs(dir, 21);
-  args.insert(args.end(), {"--script", "-"});
-  GameProcess game(args);
-  ASSERT_TRUE(game.Started());
-  Player d(game);
-  try {
-    PlayFirstSunday(d, dir);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  game.Send("quit");
-  EXPECT_EQ(game.Finish(), 0) << game.Errors();
+  PlayOverPipe<Player>("sunday", 21, PlayFirstSunday);
 }
 
 }  // namespace

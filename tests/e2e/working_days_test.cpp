@@ -205,19 +205,7 @@ void PlayDays(Driver& d, const std::filesystem::path& dir) {
 }
 
 TEST(WorkingDaysEndToEnd, SelectionKillDisposalAndResumeThroughTheScene) {
-  const auto dir = FreshDir("working_days");
-  auto args = HeadlessArgs(dir, 5);
-  args.insert(args.end(), {"--script", "-"});
-  GameProcess game(args);
-  ASSERT_TRUE(game.Started());
-  Driver d(game);
-  try {
-    PlayDays(d, dir);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  game.Send("quit");
-  EXPECT_EQ(game.Finish(), 0) << game.Errors();
+  PlayOverPipe<Driver>("working_days", 5, PlayDays);
 }
 
 }  // namespace
