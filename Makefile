@@ -20,7 +20,7 @@ OUT ?= out
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-PACKAGES := build-essential cmake pkg-config clang libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
+PACKAGES := build-essential cmake pkg-config clang clang-format libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
   libsdl2-mixer-dev libbox2d-dev libsqlite3-dev nlohmann-json3-dev libgtest-dev libgmock-dev \
   libbenchmark-dev fonts-misaki xfonts-shinonome xfonts-ayu libfreetype-dev zlib1g-dev \
   desktop-file-utils appstream

@@ -59,7 +59,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (i + 1 < args.size() && ParseWhole<int>(args[i + 1], 1, 1000000, &runs))
         ++i;
       else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
-        return fail("--autoplay takes a number of runs from 1 to 1000000 (got '" + args[i + 1] + "')");
+        return fail("--autoplay takes a number of runs from 1 to 1000000 (got '" + args[i + 1] +
+                    "')");
       cl.autoplay = runs;
     } else if (a == "--strategy") {
       if (!value(&v) || (v != "careful" && v != "greedy" && v != "random"))
@@ -102,7 +103,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
   if (strategyGiven && !cl.autoplay) return fail("--strategy needs --autoplay");
   if (cl.record && cl.script) return fail("--record and --script cannot be used together");
   if (cl.record && cl.headless && !cl.autoplay)
-    return fail("--record needs the window or --autoplay (a headless run without either has no taps)");
+    return fail(
+        "--record needs the window or --autoplay (a headless run without either has no taps)");
   r.ok = true;
   return r;
 }

@@ -13,9 +13,9 @@ struct CommandLine {
   std::optional<uint64_t> seed;
   std::optional<std::filesystem::path> store;
   std::optional<std::filesystem::path> assets;
-  std::optional<std::string> script;  // a file, or "-" for standard input
-  std::optional<int> autoplay;        // number of runs
-  std::string strategy = "careful";   // how the bot chooses: careful, greedy or random
+  std::optional<std::string> script;            // a file, or "-" for standard input
+  std::optional<int> autoplay;                  // number of runs
+  std::string strategy = "careful";             // how the bot chooses: careful, greedy or random
   std::optional<std::filesystem::path> record;  // every tap of the run, as a replayable script
   std::optional<std::filesystem::path> screenshotDir;
   bool checkContent = false;

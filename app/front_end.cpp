@@ -15,7 +15,8 @@ void SetAway(Game& game, bool away) {
   Services& svc = game.Svc();
   if (svc.audio.Paused() == away) return;
   svc.audio.SetPaused(away);
-  svc.log.Write(away ? "window: away; the game holds still and silent" : "window: back; the game goes on");
+  svc.log.Write(away ? "window: away; the game holds still and silent"
+                     : "window: back; the game goes on");
 }
 
 bool FeedWindow(Game& game, Renderer& renderer, InputRecorder* recorder, bool* away) {
@@ -80,7 +81,7 @@ int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
     if (recorder) dt = game.FixedDelta();  // a recorded run steps as its replay will
-    game.Frame(dt);  // draws and presents through the renderer
+    game.Frame(dt);                        // draws and presents through the renderer
 
     // Cap at the game's target frame rate (vsync alone may run faster).
     int fps = std::max(1, app.TargetFrameRate);
@@ -110,4 +111,3 @@ int RunHeadless(Game& game, Renderer& renderer, int frames,
   }
   return 0;
 }
-

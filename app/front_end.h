@@ -29,4 +29,3 @@ bool FeedWindow(Game& game, Renderer& renderer, InputRecorder* recorder = nullpt
 // draws the last frame and, with a screenshot folder, saves it as last.png.
 int RunHeadless(Game& game, Renderer& renderer, int frames,
                 const std::optional<std::filesystem::path>& shotDir, std::ostream& out);
-

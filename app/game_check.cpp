@@ -10,11 +10,11 @@
 
 #include "data/csv_grid.h"
 #include "platform/fonts.h"
-#include "platform/game_object.h"
-#include "platform/widgets.h"
 #include "platform/game.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/widgets.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +50,12 @@ std::string SoundClipFault(const std::string& b) {
       if (size < 16) return "format chunk too short";
       const uint32_t tag = Le(b, body, 2), channels = Le(b, body + 2, 2), rate = Le(b, body + 4, 4),
                      bits = Le(b, body + 14, 2);
-      if (tag != 1 && tag != 3 && tag != 0xfffe) return "sample format " + std::to_string(tag) + " is not PCM";
+      if (tag != 1 && tag != 3 && tag != 0xfffe)
+        return "sample format " + std::to_string(tag) + " is not PCM";
       if (channels < 1 || channels > 8) return std::to_string(channels) + " channels";
       if (rate < 1000 || rate > 192000) return "sample rate " + std::to_string(rate);
-      if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::to_string(bits) + " bits a sample";
+      if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return std::to_string(bits) + " bits a sample";
       format = true;
     } else if (id == "data") {
       if (!format) return "sound data before its format";
@@ -91,7 +93,8 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
     Resources res(assets, &log);
     Fonts fonts;
     fonts.Load(res, &log);
-    for (int px = 1; px <= 64; ++px) (void)fonts.HasGlyph(U'あ', px);  // opens every font of the list
+    for (int px = 1; px <= 64; ++px)
+      (void)fonts.HasGlyph(U'あ', px);  // opens every font of the list
     for (const std::string& line : log.Lines()) problem(line);
   }
 
@@ -138,8 +141,8 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
         if (m.x > std::fabs(o->Rect.Size.x) + 0.5f) {
           const int line = r < static_cast<int>(csv.sourceLine.size()) ? csv.sourceLine[r] : r + 1;
           problem(table + ":" + std::to_string(line) + ": " + s.column + " \"" + value + "\" is " +
-                  std::to_string(static_cast<int>(m.x)) + " units wide, wider than the label " + name + " (" +
-                  std::to_string(static_cast<int>(std::fabs(o->Rect.Size.x))) + ")");
+                  std::to_string(static_cast<int>(m.x)) + " units wide, wider than the label " +
+                  name + " (" + std::to_string(static_cast<int>(std::fabs(o->Rect.Size.x))) + ")");
         }
       }
     }

@@ -9,8 +9,8 @@
 
 #include "app/command_line.h"
 #include "app/front_end.h"
-#include "app/input_recorder.h"
 #include "app/game_check.h"
+#include "app/input_recorder.h"
 #include "app/script_driver.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
@@ -54,7 +54,7 @@ std::optional<fs::path> FindAssets(const CommandLine& cl, const char* argv0, std
     candidates.push_back(*cl.assets);
   } else {
     const fs::path exe = ExecutableDir(argv0);
-    candidates.push_back(exe / "assets");                              // the build's
+    candidates.push_back(exe / "assets");                                   // the build's
     candidates.push_back(exe.parent_path() / "share/burger-stall/assets");  // installed
     candidates.push_back("assets");
   }
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
   options.registerComponents = RegisterComponents;
   if (cl.seed) {
     options.seed = *cl.seed;
-  } else if (std::optional<uint64_t> recorded; cl.script && *cl.script != "-" &&
-             (recorded = RecordedSeedOf(*cl.script))) {
+  } else if (std::optional<uint64_t> recorded;
+             cl.script && *cl.script != "-" && (recorded = RecordedSeedOf(*cl.script))) {
     options.seed = *recorded;  // a recorded run replays with its own seed
   } else if (!cl.headless) {
     options.seed = std::random_device{}();  // each game in the window plays differently
@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
   game.SetRenderer(&renderer);
   if (!cl.headless) {
     if (!renderer.SetWindowIcon(*assets / "icon.png"))
-      game.Svc().log.Write("window: the icon " + (*assets / "icon.png").string() + " cannot be read");
+      game.Svc().log.Write("window: the icon " + (*assets / "icon.png").string() +
+                           " cannot be read");
     game.Svc().app.SetUrlOpener(OpenUrlInSystemBrowser);
     if (!game.Svc().audio.OpenDevice())
       std::cerr << "burger-stall: no sound device, playing without sound ("
@@ -220,7 +221,8 @@ int main(int argc, char** argv) {
   }
   if (cl.headless)
     return RunHeadless(game, renderer, cl.frames.value_or(600), cl.screenshotDir, std::cout);
-  BURGER_OUTLIVES_MAIN WindowInput windowInput(game, renderer);  // drags, wheel turns, the full-screen switch
+  BURGER_OUTLIVES_MAIN WindowInput windowInput(
+      game, renderer);  // drags, wheel turns, the full-screen switch
 #ifdef __EMSCRIPTEN__
   // The page's frame loop runs the game from here on and main() never
   // returns (what the frames use is BURGER_OUTLIVES_MAIN).

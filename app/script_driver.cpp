@@ -63,7 +63,11 @@ std::string Excerpt(std::string_view msg) {
       break;
     }
     unsigned char c = static_cast<unsigned char>(msg[i]);
-    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    size_t len = c < 0x80             ? 1
+                 : (c & 0xE0) == 0xC0 ? 2
+                 : (c & 0xF0) == 0xE0 ? 3
+                 : (c & 0xF8) == 0xF0 ? 4
+                                      : 0;
     bool good = len > 0 && i + len <= msg.size();
     for (size_t k = 1; good && k < len; ++k)
       good = (static_cast<unsigned char>(msg[i + k]) & 0xC0) == 0x80;
@@ -279,8 +283,9 @@ ScriptLine ParseScriptLine(std::string_view line) {
                             : ScriptCommand::Kind::Quit;
     if (w.size() != 1) return fail(std::string(cmd) + " takes no arguments");
   } else {
-    return fail("unknown command '" + std::string(cmd) +
-                "' (tap, press, release, drag, wait, frames, until, shot, state, query, log, quit)");
+    return fail(
+        "unknown command '" + std::string(cmd) +
+        "' (tap, press, release, drag, wait, frames, until, shot, state, query, log, quit)");
   }
   r.command = std::move(c);
   return r;

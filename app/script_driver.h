@@ -23,7 +23,7 @@ struct ScriptCommand {
   std::string name;    // object name or "#TAG" (tap, until, query); file (shot)
   double seconds = 0;  // wait; until: the timeout
   int frames = 0;
-  double units = 0;    // drag: how far the pointer moves up (down: negative)
+  double units = 0;      // drag: how far the pointer moves up (down: negative)
   bool atPoint = false;  // tap, press, release: at (x, y) in canvas units, not on an object
   double x = 0, y = 0;
   Condition condition = Condition::Visible;

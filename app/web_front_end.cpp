@@ -3,14 +3,13 @@
 // object is on the page and what state the game is in (the page's test driver
 // taps with real touch events at those places). Only in the browser build.
 #ifdef __EMSCRIPTEN__
+#include "app/web_front_end.h"
+
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "app/web_front_end.h"
 
 #include "app/front_end.h"
 #include "app/script_driver.h"
@@ -55,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE const char* burger_web_probe(const char* name) {
   } else {
     // Visible and interactable as the script driver tells them.
     nlohmann::json q = nlohmann::json::parse(Driver().QueryJson(name));
-    r["state"] = !q.value("visible", false)        ? "hidden"
+    r["state"] = !q.value("visible", false)       ? "hidden"
                  : q.value("interactable", false) ? "interactable"
                                                   : "visible";
     // The window-to-canvas mapping is a scale and a shift on each axis: undone

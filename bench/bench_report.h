@@ -30,8 +30,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // "name: 1.23x its floor (aim 1.3x)". `per` divides both times (an iteration
   // of many frames reported per frame); `capMs`, when given, is a second aim
   // for the figure itself.
-  void PrintRatio(const char* what, const std::string& engine, const std::string& floor,
-                  double aim, double per = 1, double capMs = 0) const {
+  void PrintRatio(const char* what, const std::string& engine, const std::string& floor, double aim,
+                  double per = 1, double capMs = 0) const {
     double e = Time(engine) / per, f = Time(floor) / per;
     if (e <= 0 || f <= 0) {
       std::printf("%s: not measured\n", what);

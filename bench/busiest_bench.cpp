@@ -3,8 +3,8 @@
 // scene file, through `Game::Frame` and the renderer. Its floor is a plain SDL
 // program drawing the same pictures at the same places in the same order, each
 // made once (tints, panels, texts and whole glows), every draw one copy.
-#include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,10 +90,11 @@ fs::path SavedRun() {
   if (!game) return {};
   Game& g = *game;
   StatPlayer* p = Comp<StatPlayer>(g);
-  for (int* flag : {&p->FlagStoryOP, &p->FlagTutorialFirstFeed, &p->FlagTutorialSecondFeed,
-                    &p->FlagTutorialThirdFeed, &p->FlagTutorialFirstSelect, &p->FlagTutorialFirstRare,
-                    &p->FlagTutorialFirstSaveSus, &p->FlagTutorialFirstDispose,
-                    &p->FlagTutorialFirstHolyday, &p->FlagTutorialFirstLvup})
+  for (int* flag :
+       {&p->FlagStoryOP, &p->FlagTutorialFirstFeed, &p->FlagTutorialSecondFeed,
+        &p->FlagTutorialThirdFeed, &p->FlagTutorialFirstSelect, &p->FlagTutorialFirstRare,
+        &p->FlagTutorialFirstSaveSus, &p->FlagTutorialFirstDispose, &p->FlagTutorialFirstHolyday,
+        &p->FlagTutorialFirstLvup})
     *flag = 1;
   p->SaveFlag();
   if (!Tap(g, "ButtonStart")) return {};
@@ -139,7 +140,10 @@ void BM_BusiestScreen(benchmark::State& state) {
   renderer.SetRenderEveryFrame(true);
   // Pictures, texts and glows stay cached in the renderer from one resume to
   // the next, as they would in a game that has been playing a while.
-  { auto warm = Resumed(saved, copy, renderer); if (warm) warm->RunFrames(kFrames); }
+  {
+    auto warm = Resumed(saved, copy, renderer);
+    if (warm) warm->RunFrames(kFrames);
+  }
   int glowing = 0, customers = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -214,7 +218,8 @@ void BM_BusiestScreenFloor(benchmark::State& state) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   SDL_Texture* target =
-      r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 720, 1280) : nullptr;
+      r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 720, 1280)
+        : nullptr;
   if (!target) {
     state.SkipWithError("no SDL software renderer");
     return;
@@ -261,8 +266,16 @@ void BM_BusiestScreenFloor(benchmark::State& state) {
   SDL_FreeSurface(surface);
 }
 
-BENCHMARK(BM_BusiestScreen)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BusiestScreenFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestScreenFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

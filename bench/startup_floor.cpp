@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
   if (j.is_array())
     for (const auto& e : j)
       if (e.value("px", 0) == 16 && e.contains("file"))
-        if (TTF_Font* f = TTF_OpenFont((assets / "fonts" / e["file"].get<std::string>()).string().c_str(), 16))
+        if (TTF_Font* f = TTF_OpenFont(
+                (assets / "fonts" / e["file"].get<std::string>()).string().c_str(), 16))
           fonts.push_back(f);
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -66,7 +66,8 @@ void License::OpenLicenseText() { Show(LicenseText, true); }
 void License::CloseLicenseText() { Show(LicenseText, false); }
 
 void License::LinkDraw() {
-  ObjRef* links[] = {&LinkJF20, &LinkJF68, &LinkPixel, &LinkZembly, &LinkKoka, &LinkLetterSpacing, &LinkCSV};
+  ObjRef* links[] = {&LinkJF20, &LinkJF68,          &LinkPixel, &LinkZembly,
+                     &LinkKoka, &LinkLetterSpacing, &LinkCSV};
   for (ObjRef* l : links) Show(*l, false);
   // Every platform this game runs on shows all seven.
   Svc().log.Write("android");

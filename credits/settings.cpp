@@ -92,7 +92,9 @@ std::string Settings::ResetQuestion(int Kind) const {
     case kResetScore:
       return "ハイスコアの 5つの きろくと\nプレイかいすうを すべて けします。";
     case kResetAll:
-      return "ずかんで であった おきゃくさんと\nチュートリアル、オープニングの\nきろくを すべて けします。" + save;
+      return "ずかんで であった おきゃくさんと\nチュートリアル、オープニングの\nきろくを すべて "
+             "けします。" +
+             save;
     default:
       return "";
   }

@@ -14,7 +14,13 @@ class Settings : public ComponentT<Settings> {
   static constexpr int kVolumeSteps = 10;
 
   // What a reset pop-up is asking about.
-  enum Reset { kResetNone = 0, kResetTutorial = 1, kResetOpening = 2, kResetScore = 3, kResetAll = 4 };
+  enum Reset {
+    kResetNone = 0,
+    kResetTutorial = 1,
+    kResetOpening = 2,
+    kResetScore = 3,
+    kResetAll = 4
+  };
 
   ObjRef SettingVolumeText, SettingMuteText, SettingFullScreenText, SettingNotice;
   ObjRef PopupReset, PopupResetText;

@@ -25,11 +25,12 @@ namespace {
 constexpr int kLevels = 15;
 
 const std::vector<std::string> kCustomerColumns = {
-    "Id",     "Name",     "Image", "PopLv",  "DisLv",  "Rare",     "Hp",
-    "CoreColor", "SaveSus", "DropG", "DropName", "DImage", "DPower", "DSus",
-    "MeatName", "MImage", "MPower", "MSus",   "Text"};
-const std::vector<std::string> kLevelColumns = {"Lv",     "NeedExp", "CustomerNum", "RateC",  "RateUC",
-                                                "RateR",  "RateSus", "LvUpSus",     "CommonItemPower"};
+    "Id",        "Name",    "Image",  "PopLv",    "DisLv",  "Rare",   "Hp",
+    "CoreColor", "SaveSus", "DropG",  "DropName", "DImage", "DPower", "DSus",
+    "MeatName",  "MImage",  "MPower", "MSus",     "Text"};
+const std::vector<std::string> kLevelColumns = {"Lv",      "NeedExp", "CustomerNum",
+                                                "RateC",   "RateUC",  "RateR",
+                                                "RateSus", "LvUpSus", "CommonItemPower"};
 const std::vector<std::string> kStoryColumns = {"SceneName", "Person1", "Person2",
                                                 "Fukidashi", "Place",   "Serif"};
 const std::vector<std::string> kPlaceholders = {"NowStatG", "EndUseG",  "MaxDays1", "MaxDays2",
@@ -38,11 +39,11 @@ const std::vector<std::string> kRarities = {"C", "UC", "R", "SUS"};
 
 // Pictures the game asks for by name, outside the tables.
 const std::vector<std::string> kCodePictures = {
-    "Item/None",     "Item/NikuSyou",   "Item/Retasu",    "Item/CheezeSyou", "Item/CheeseTyuu",
-    "Face/Miyako",   "Face/Police",     "Face/Church",    "Face/Morrel",     "Face/Market",
-    "Place/Police",  "Place/Church",    "Place/Home",     "Place/Market",    "Endcard/arrest",
-    "Endcard/dorei", "Endcard/tabi",    "Endcard/shop",   "Endcard/win",     "Endcard/mu",
-    "Stat/you_sun",  "Stat/you_mon",    "Stat/you_tue",   "Stat/you_wed",    "Stat/you_thu",
+    "Item/None",     "Item/NikuSyou", "Item/Retasu",  "Item/CheezeSyou", "Item/CheeseTyuu",
+    "Face/Miyako",   "Face/Police",   "Face/Church",  "Face/Morrel",     "Face/Market",
+    "Place/Police",  "Place/Church",  "Place/Home",   "Place/Market",    "Endcard/arrest",
+    "Endcard/dorei", "Endcard/tabi",  "Endcard/shop", "Endcard/win",     "Endcard/mu",
+    "Stat/you_sun",  "Stat/you_mon",  "Stat/you_tue", "Stat/you_wed",    "Stat/you_thu",
     "Stat/you_fri",  "Stat/you_sat"};
 
 // Characters the game writes into labels itself: numbers, the library counter.
@@ -65,11 +66,20 @@ std::optional<std::u32string> DecodeUtf8(const std::string& s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra;
     char32_t cp;
-    if (c < 0x80) { cp = c; extra = 0; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else return std::nullopt;
+    if (c < 0x80) {
+      cp = c;
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else
+      return std::nullopt;
     if (extra > 0 && i + static_cast<size_t>(extra) >= s.size()) return std::nullopt;
     for (int k = 1; k <= extra; ++k) {
       unsigned char d = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
@@ -87,7 +97,8 @@ std::optional<std::u32string> DecodeUtf8(const std::string& s) {
 
 std::string EncodeUtf8(char32_t c) {
   std::string s;
-  if (c < 0x80) s += static_cast<char>(c);
+  if (c < 0x80)
+    s += static_cast<char>(c);
   else if (c < 0x800) {
     s += static_cast<char>(0xC0 | (c >> 6));
     s += static_cast<char>(0x80 | (c & 0x3F));
@@ -110,11 +121,15 @@ struct Table {
   CsvParse parse;
   std::map<std::string, int> col;  // known header -> index
   int Line(int row) const {
-    return row >= 0 && row < static_cast<int>(parse.sourceLine.size()) ? parse.sourceLine[static_cast<size_t>(row)] : 1;
+    return row >= 0 && row < static_cast<int>(parse.sourceLine.size())
+               ? parse.sourceLine[static_cast<size_t>(row)]
+               : 1;
   }
   const CsvGrid& G() const { return parse.grid; }
   bool Has(const std::string& name) const { return col.count(name) != 0; }
-  const std::string& Cell(int row, const std::string& name) const { return G().At(row, col.at(name)); }
+  const std::string& Cell(int row, const std::string& name) const {
+    return G().At(row, col.at(name));
+  }
 };
 
 class Checker {
@@ -193,8 +208,8 @@ class Checker {
     }
     t.loaded = true;
     for (const auto& s : t.parse.shortLines)
-      Problem(t.file, s.line, std::to_string(s.cells) + " cells, the header has " +
-                                  std::to_string(t.G().Cols()));
+      Problem(t.file, s.line,
+              std::to_string(s.cells) + " cells, the header has " + std::to_string(t.G().Cols()));
     for (int j = 0; j < t.G().Cols(); ++j) {
       const std::string& h = t.G().At(0, j);
       if (std::find(known.begin(), known.end(), h) == known.end()) {
@@ -218,13 +233,12 @@ class Checker {
   };
   static Bounds RangeOf(const std::string& column) {
     static const std::map<std::string, Bounds> kRanges = {
-        {"PopLv", {1, 16}},          {"DisLv", {1, 16}},
-        {"Hp", {1, 99999}},         {"SaveSus", {0, 100}},       {"DropG", {0, 1000000}},
-        {"DPower", {0, 99}},        {"MPower", {0, 99}},         {"DSus", {0, 100}},
-        {"MSus", {0, 100}},         {"Lv", {1, 15}},             {"NeedExp", {1, 100000000}},
-        {"CustomerNum", {0, 20}},   {"RateC", {0, 10000}},       {"RateUC", {0, 10000}},
-        {"RateR", {0, 10000}},      {"RateSus", {0, 10000}},     {"LvUpSus", {0, 100}},
-        {"CommonItemPower", {0, 99999}}};
+        {"PopLv", {1, 16}},      {"DisLv", {1, 16}},          {"Hp", {1, 99999}},
+        {"SaveSus", {0, 100}},   {"DropG", {0, 1000000}},     {"DPower", {0, 99}},
+        {"MPower", {0, 99}},     {"DSus", {0, 100}},          {"MSus", {0, 100}},
+        {"Lv", {1, 15}},         {"NeedExp", {1, 100000000}}, {"CustomerNum", {0, 20}},
+        {"RateC", {0, 10000}},   {"RateUC", {0, 10000}},      {"RateR", {0, 10000}},
+        {"RateSus", {0, 10000}}, {"LvUpSus", {0, 100}},       {"CommonItemPower", {0, 99999}}};
     auto it = kRanges.find(column);
     return it == kRanges.end() ? Bounds{-1e9, 1e9} : it->second;
   }
@@ -240,9 +254,9 @@ class Checker {
   bool InRange(const Table& t, int row, const std::string& name, double v) {
     Bounds b = RangeOf(name);
     if (v >= b.lo && v <= b.hi) return true;
-    Problem(t.file, t.Line(row), "column " + Quote(name) + ": " + Quote(t.Cell(row, name)) +
-                                     " is outside the range " + BoundText(b.lo) + " to " +
-                                     BoundText(b.hi));
+    Problem(t.file, t.Line(row),
+            "column " + Quote(name) + ": " + Quote(t.Cell(row, name)) + " is outside the range " +
+                BoundText(b.lo) + " to " + BoundText(b.hi));
     return false;
   }
   bool WholeCell(const Table& t, int row, const std::string& name, int* value = nullptr) {
@@ -250,8 +264,8 @@ class Checker {
     bool ok = false;
     int v = numeric::ParseInt(t.Cell(row, name), &ok);
     if (!ok) {
-      Problem(t.file, t.Line(row), "column " + Quote(name) + ": " + Quote(t.Cell(row, name)) +
-                                       " is not a whole number");
+      Problem(t.file, t.Line(row),
+              "column " + Quote(name) + ": " + Quote(t.Cell(row, name)) + " is not a whole number");
       return false;
     }
     if (!InRange(t, row, name, v)) return false;
@@ -280,16 +294,17 @@ class Checker {
       int pop = 0, dis = 0;
       bool popOk = WholeCell(t, r, "PopLv", &pop), disOk = WholeCell(t, r, "DisLv", &dis);
       if (popOk && disOk && dis <= pop)
-        Problem(t.file, t.Line(r), "column \"DisLv\": the customer leaves at level " +
-                                       std::to_string(dis) + ", no later than it comes (" +
-                                       std::to_string(pop) + "), so it never comes");
+        Problem(t.file, t.Line(r),
+                "column \"DisLv\": the customer leaves at level " + std::to_string(dis) +
+                    ", no later than it comes (" + std::to_string(pop) + "), so it never comes");
       for (const char* c : {"SaveSus", "DropG", "DPower", "MPower"}) WholeCell(t, r, c);
       for (const char* c : {"DSus", "MSus"}) NumberCell(t, r, c);
       if (WholeCell(t, r, "Hp", &hp) && hp < 1)
         Problem(t.file, t.Line(r), "column \"Hp\": hit points must be at least 1");
       if (t.Has("CoreColor") && !ColorGetter::IsColor(t.Cell(r, "CoreColor")))
-        Problem(t.file, t.Line(r), "column \"CoreColor\": " + Quote(t.Cell(r, "CoreColor")) +
-                                       " is not an HTML colour");
+        Problem(
+            t.file, t.Line(r),
+            "column \"CoreColor\": " + Quote(t.Cell(r, "CoreColor")) + " is not an HTML colour");
       if (t.Has("Rare")) {
         const std::string& rare = t.Cell(r, "Rare");
         if (std::find(kRarities.begin(), kRarities.end(), rare) == kRarities.end())
@@ -298,15 +313,18 @@ class Checker {
       if (WholeCell(t, r, "Id", &id)) {
         // The met-customer list has rows + 4 entries and the library counts from 5.
         if (id < 5 || id > rows + 3)
-          Problem(t.file, t.Line(r), "customer id " + std::to_string(id) + " is outside 5.." +
-                                         std::to_string(rows + 3));
+          Problem(
+              t.file, t.Line(r),
+              "customer id " + std::to_string(id) + " is outside 5.." + std::to_string(rows + 3));
         auto [it, fresh] = idLine.insert({id, t.Line(r)});
         if (!fresh)
-          Problem(t.file, t.Line(r), "customer id " + std::to_string(id) + " is also used on line " +
-                                         std::to_string(it->second));
+          Problem(t.file, t.Line(r),
+                  "customer id " + std::to_string(id) + " is also used on line " +
+                      std::to_string(it->second));
       }
       if (t.Has("Image")) {
-        WantPicture("CustomerColor/" + t.Cell(r, "Image"), t.file + ":" + std::to_string(t.Line(r)));
+        WantPicture("CustomerColor/" + t.Cell(r, "Image"),
+                    t.file + ":" + std::to_string(t.Line(r)));
         WantPicture("CustomerBase/" + t.Cell(r, "Image"), t.file + ":" + std::to_string(t.Line(r)));
       }
       for (const char* c : {"DImage", "MImage"})
@@ -318,13 +336,14 @@ class Checker {
     if (!t.loaded) return;
     int rows = t.G().Rows();
     if (rows - 1 < kLevels)
-      Problem(t.file, t.Line(rows - 1), std::to_string(rows - 1) + " level rows, " +
-                                            std::to_string(kLevels) + " needed");
+      Problem(t.file, t.Line(rows - 1),
+              std::to_string(rows - 1) + " level rows, " + std::to_string(kLevels) + " needed");
     for (int r = 1; r < rows; ++r) {
       int lv = 0, need = 0;
       if (WholeCell(t, r, "Lv", &lv) && lv != r)
-        Problem(t.file, t.Line(r), "column \"Lv\" says " + std::to_string(lv) +
-                                       " but the row is level " + std::to_string(r));
+        Problem(t.file, t.Line(r),
+                "column \"Lv\" says " + std::to_string(lv) + " but the row is level " +
+                    std::to_string(r));
       if (WholeCell(t, r, "NeedExp", &need) && need < 1)
         Problem(t.file, t.Line(r), "column \"NeedExp\": must be at least 1");
       for (const char* c : {"CustomerNum", "LvUpSus", "CommonItemPower"}) WholeCell(t, r, c);
@@ -399,19 +418,22 @@ class Checker {
         std::string trimmed = f;
         trimmed.erase(0, trimmed.find_first_not_of(" \t"));
         trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
-        if (f != "L" && f != "R" && (trimmed == "L" || trimmed == "R" || trimmed == "l" || trimmed == "r"))
-          Problem(t.file, t.Line(r), "column \"Fukidashi\": " + Quote(f) +
-                                         " shows no balloon; the balloons are exactly \"L\" and \"R\"");
+        if (f != "L" && f != "R" &&
+            (trimmed == "L" || trimmed == "R" || trimmed == "l" || trimmed == "r"))
+          Problem(t.file, t.Line(r),
+                  "column \"Fukidashi\": " + Quote(f) +
+                      " shows no balloon; the balloons are exactly \"L\" and \"R\"");
       }
       // A speaking row's speaker should have a voice; any other name is silent.
       if (t.Has("Fukidashi") && t.Has("Person1") && t.Has("Person2")) {
         const std::string& f = t.Cell(r, "Fukidashi");
         if (f == "L" || f == "R") {
           const std::string& who = t.Cell(r, f == "L" ? "Person1" : "Person2");
-          static const std::set<std::string> kVoiced = {"Morrel", "Morrel2", "Police", "Miyako",
-                                                        "HintGirl", "Death", "HintMan"};
+          static const std::set<std::string> kVoiced = {"Morrel",   "Morrel2", "Police", "Miyako",
+                                                        "HintGirl", "Death",   "HintMan"};
           if (!kVoiced.count(who))
-            Problem(t.file, t.Line(r), "speaker " + Quote(who) + " has no voice; the line would be typed silently");
+            Problem(t.file, t.Line(r),
+                    "speaker " + Quote(who) + " has no voice; the line would be typed silently");
         }
       }
       if (t.Has("Serif")) {
@@ -420,15 +442,17 @@ class Checker {
         for (const std::string& p : kPlaceholders)
           if (serif.find(p) != std::string::npos) found.push_back(p);
         if (found.size() > 1)
-          Problem(t.file, t.Line(r), "only " + Quote(found[0]) + " is replaced in a line; " +
-                                         Quote(found[1]) + " would show as plain text");
+          Problem(t.file, t.Line(r),
+                  "only " + Quote(found[0]) + " is replaced in a line; " + Quote(found[1]) +
+                      " would show as plain text");
         if (serif.find("＠") != std::string::npos)
           Problem(t.file, t.Line(r), "\"＠\" marks the number label and is never shown");
         if (auto u = DecodeUtf8(serif))
           for (char32_t c : *u)
             if (c > 0xFFFF) {
-              Problem(t.file, t.Line(r), "character " + CodePoint(c) +
-                                             " lies outside the BMP and would be typed in halves");
+              Problem(t.file, t.Line(r),
+                      "character " + CodePoint(c) +
+                          " lies outside the BMP and would be typed in halves");
               break;
             }
       }
@@ -477,8 +501,10 @@ class Checker {
             continue;
           }
           std::string where = rel + ":" + std::to_string(n);
-          if ((*it)[1] == "value") texts_.push_back({where, value});
-          else if (!value.empty()) WantPicture(value, where);
+          if ((*it)[1] == "value")
+            texts_.push_back({where, value});
+          else if (!value.empty())
+            WantPicture(value, where);
         }
       }
     }
@@ -488,7 +514,8 @@ class Checker {
     res_.LoadSpriteManifest();
     for (const std::string& p : kCodePictures) WantPicture(p, "game:0");
     for (const auto& [name, where] : pictures_)
-      if (!res_.HasSprite(name)) problems_.push_back(where + ": picture " + Quote(name) + " is missing");
+      if (!res_.HasSprite(name))
+        problems_.push_back(where + ": picture " + Quote(name) + " is missing");
   }
 
   void CheckGlyphs(const Table& customers, const Table& levels, const Table& story,

@@ -8,7 +8,8 @@
 class CsvGrid {
  public:
   CsvGrid() = default;
-  CsvGrid(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows * cols)) {}
+  CsvGrid(int rows, int cols)
+      : rows_(rows), cols_(cols), cells_(static_cast<size_t>(rows * cols)) {}
 
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
@@ -39,9 +40,9 @@ struct CsvParse {
   CsvGrid grid;
   std::vector<int> sourceLine;
   struct ShortLine {
-    int row;         // grid row
-    int line;        // file line
-    int cells;       // cells found
+    int row;    // grid row
+    int line;   // file line
+    int cells;  // cells found
   };
   std::vector<ShortLine> shortLines;
 };

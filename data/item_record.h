@@ -11,7 +11,8 @@ struct ItemRecord {
   ItemRecord() : ItemRecord(Placeholder()) {}
   ItemRecord(std::string name, std::string picture, std::string power, std::string color,
              std::string sus)
-      : v{std::move(name), std::move(picture), std::move(power), std::move(color), std::move(sus)} {}
+      : v{std::move(name), std::move(picture), std::move(power), std::move(color), std::move(sus)} {
+  }
 
   // Before the first run every record field holds the names of its five places.
   static ItemRecord Placeholder() { return {"Name", "PictuePath", "Power", "Color", "Sus"}; }

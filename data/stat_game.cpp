@@ -22,13 +22,20 @@ void StatGame::ResetForRunStart() {
 
 ItemRecord* StatGame::Slot(int n) {
   switch (n) {
-    case 1: return &Item1;
-    case 2: return &Item2;
-    case 3: return &Item3;
-    case 4: return &Item4;
-    case 5: return &Item5;
-    case 6: return &Item6;
-    default: return nullptr;
+    case 1:
+      return &Item1;
+    case 2:
+      return &Item2;
+    case 3:
+      return &Item3;
+    case 4:
+      return &Item4;
+    case 5:
+      return &Item5;
+    case 6:
+      return &Item6;
+    default:
+      return nullptr;
   }
 }
 

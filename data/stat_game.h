@@ -12,11 +12,11 @@ class StatGame : public ComponentT<StatGame> {
  public:
   static constexpr const char* kTypeName = "StatGame";
 
-  int StatG = 0;        // money
-  float StatSus = 0;    // karma, 0 to 100; the run ends at 100 or more
-  int StatDays = 0;     // day counter; weekday = StatDays % 7, 0 = Sunday
-  int StatLv = 0;       // level 1..15, also the level-design row in force
-  int StatExp = 0;      // percent of the level's need
+  int StatG = 0;                          // money
+  float StatSus = 0;                      // karma, 0 to 100; the run ends at 100 or more
+  int StatDays = 0;                       // day counter; weekday = StatDays % 7, 0 = Sunday
+  int StatLv = 0;                         // level 1..15, also the level-design row in force
+  int StatExp = 0;                        // percent of the level's need
   ItemRecord Item1, Item2, Item3, Item4;  // hand
   ItemRecord Item5, Item6;                // new ingredients waiting for a disposal
   CsvGrid LvDesignData, CustomerAllData, StoryData, EndHintData;

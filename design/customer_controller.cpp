@@ -57,7 +57,8 @@ void CustomerController::GetCustomerData(int NowLv) {
           known = true;
           break;
         }
-      if (!known) Svc().log.Write("Customerデータの行の取得に失敗しました Low=" + std::to_string(j));
+      if (!known)
+        Svc().log.Write("Customerデータの行の取得に失敗しました Low=" + std::to_string(j));
     }
     CustomerColumns cols = Columns();
     if (auto* design = Object().Get<LvDesignController>()) design->SetCustomerColumns(cols);
@@ -75,7 +76,8 @@ void CustomerController::GetCustomerData(int NowLv) {
     if (code == "UC") return 1;
     if (code == "R") return 2;
     if (code == "SUS") return 3;
-    Svc().log.Write("レアリティの仕分けに失敗しています。Cとして数えます。Column=" + std::to_string(row));
+    Svc().log.Write("レアリティの仕分けに失敗しています。Cとして数えます。Column=" +
+                    std::to_string(row));
     return 0;
   };
   auto eligible = [&](int row) {
@@ -86,7 +88,8 @@ void CustomerController::GetCustomerData(int NowLv) {
   for (int r = 1; r < t.Rows(); ++r)
     if (eligible(r)) ++count[kind(r)];
   CsvGrid pools[4];
-  for (int k = 0; k < 4; ++k) pools[k] = count[k] > 0 ? CsvGrid(count[k], t.Cols()) : CsvGrid::NonePool();
+  for (int k = 0; k < 4; ++k)
+    pools[k] = count[k] > 0 ? CsvGrid(count[k], t.Cols()) : CsvGrid::NonePool();
   int next[4] = {0, 0, 0, 0};
   for (int r = 1; r < t.Rows(); ++r) {
     if (!eligible(r)) continue;
@@ -99,13 +102,10 @@ void CustomerController::GetCustomerData(int NowLv) {
   run->CustmerSus = std::move(pools[3]);
 }
 
-GameObject* CustomerController::MakeCustomer(int Id, const std::string& Name,
-                                             const std::string& Image, int Hp,
-                                             const std::string& CoreColor, const std::string& Color,
-                                             int DropG, const ItemRecord& DropItem,
-                                             const ItemRecord& DropMeat, int SaveSus,
-                                             const std::string& Rarerity, int LvAppear,
-                                             int LvDisAppear, int Field) {
+GameObject* CustomerController::MakeCustomer(
+    int Id, const std::string& Name, const std::string& Image, int Hp, const std::string& CoreColor,
+    const std::string& Color, int DropG, const ItemRecord& DropItem, const ItemRecord& DropMeat,
+    int SaveSus, const std::string& Rarerity, int LvAppear, int LvDisAppear, int Field) {
   bool library = Field == 1;
   GameObject* prefab = library ? CustomerLibraryPrefab.Get() : CustomerPrefab.Get();
   GameObject* parent = library ? LibraryField.Get() : CustomerField.Get();
@@ -125,7 +125,8 @@ GameObject* CustomerController::MakeCustomer(int Id, const std::string& Name,
   float f = rnd.Range(-2.5f, 2.5f);
   int p = rnd.Range(0, 50000);
   if (!library)
-    if (auto* body = c.Get<Body2D>()) body->AddForce(Vec2{f, -2.f} * (static_cast<float>(p) * kPushScale));
+    if (auto* body = c.Get<Body2D>())
+      body->AddForce(Vec2{f, -2.f} * (static_cast<float>(p) * kPushScale));
 
   auto* image = c.Get<::Image>();
   if (image) image->Sprite = "CustomerColor/" + Image;

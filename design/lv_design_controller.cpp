@@ -51,15 +51,24 @@ void LvDesignController::GetLvDesignData() {
     for (int j = 0; j < t.Cols(); ++j) {
       const std::string& h = t.At(0, j);
       if (h == "Lv") continue;
-      if (h == "NeedExp") LowNeedExp = j;
-      else if (h == "CustomerNum") LowCustomerNum = j;
-      else if (h == "RateC") LowRateC = j;
-      else if (h == "RateUC") LowRateUC = j;
-      else if (h == "RateR") LowRateR = j;
-      else if (h == "RateSus") LowRateSus = j;
-      else if (h == "LvUpSus") LowLvUpSus = j;
-      else if (h == "CommonItemPower") LowCommonItemPower = j;
-      else Svc().log.Write("Customerデータの行の取得に失敗しました Low=" + std::to_string(j));
+      if (h == "NeedExp")
+        LowNeedExp = j;
+      else if (h == "CustomerNum")
+        LowCustomerNum = j;
+      else if (h == "RateC")
+        LowRateC = j;
+      else if (h == "RateUC")
+        LowRateUC = j;
+      else if (h == "RateR")
+        LowRateR = j;
+      else if (h == "RateSus")
+        LowRateSus = j;
+      else if (h == "LvUpSus")
+        LowLvUpSus = j;
+      else if (h == "CommonItemPower")
+        LowCommonItemPower = j;
+      else
+        Svc().log.Write("Customerデータの行の取得に失敗しました Low=" + std::to_string(j));
     }
     LvDesignDataGetCount = 1;
     LvDesignLowNumber = t.Cols();
@@ -192,11 +201,13 @@ std::vector<std::string> LvDesignController::ActMarket() {
   if (power >= 100) power = 99;
   if (sus >= 100) sus = 99;
   float rate = m < 2.f ? 0.01f : (m < 3.f ? 0.03f : 0.06f);
-  if (k < 0.3f) rate += 0.01f;
-  else if (k < 0.5f) rate += 0.005f;
+  if (k < 0.3f)
+    rate += 0.01f;
+  else if (k < 0.5f)
+    rate += 0.005f;
   int price = SafeRound(rate * static_cast<float>(Run().StatG));
-  return {rec.Name(), rec.Picture(), std::to_string(power), rec.Col(), std::to_string(sus),
-          std::to_string(price)};
+  return {rec.Name(), rec.Picture(),       std::to_string(power),
+          rec.Col(),  std::to_string(sus), std::to_string(price)};
 }
 
 const CsvGrid* LvDesignController::ChoosePool(const std::string& Rarerity) {
@@ -207,10 +218,14 @@ const CsvGrid* LvDesignController::ChoosePool(const std::string& Rarerity) {
     Svc().log.Write(message);
     return &second;
   };
-  if (Rarerity == "C") pool = fallback(run.CustmerC, run.CustmerUC, "CがいないのでUCにしました");
-  else if (Rarerity == "UC") pool = fallback(run.CustmerUC, run.CustmerC, "UCがいないのでCにしました");
-  else if (Rarerity == "R") pool = fallback(run.CustmerR, run.CustmerC, "RがいないのでCにしました");
-  else if (Rarerity == "SUS") pool = fallback(run.CustmerSus, run.CustmerC, "SUSがいないのでCにしました");
+  if (Rarerity == "C")
+    pool = fallback(run.CustmerC, run.CustmerUC, "CがいないのでUCにしました");
+  else if (Rarerity == "UC")
+    pool = fallback(run.CustmerUC, run.CustmerC, "UCがいないのでCにしました");
+  else if (Rarerity == "R")
+    pool = fallback(run.CustmerR, run.CustmerC, "RがいないのでCにしました");
+  else if (Rarerity == "SUS")
+    pool = fallback(run.CustmerSus, run.CustmerC, "SUSがいないのでCにしました");
   else {
     Svc().log.Write("レアリティが変です。Cにしました");
     pool = &run.CustmerC;

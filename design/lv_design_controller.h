@@ -28,8 +28,8 @@ class LvDesignController : public ComponentT<LvDesignController>, public Custome
   // Customer-table columns, copied in by the customer pools' header scan.
   // The customer-table column indices LowId ... LowText come from CustomerColumns.
   // Level-table columns.
-  int LowNeedExp = 0, LowCustomerNum = 0, LowRateC = 0, LowRateUC = 0, LowRateR = 0,
-      LowRateSus = 0, LowLvUpSus = 0, LowCommonItemPower = 0;
+  int LowNeedExp = 0, LowCustomerNum = 0, LowRateC = 0, LowRateUC = 0, LowRateR = 0, LowRateSus = 0,
+      LowLvUpSus = 0, LowCommonItemPower = 0;
   // The level row in force.
   int NeedExp = 0;
   int CustomerNum = 0;

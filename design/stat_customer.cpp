@@ -1,7 +1,6 @@
 #include "design/stat_customer.h"
 
 #include "data/color_getter.h"
-
 #include "platform/game_object.h"
 #include "platform/services.h"
 #include "platform/widgets.h"

@@ -18,7 +18,8 @@ artgen::Image Scaled(const artgen::ArtPicture& art, int size) {
   const artgen::ArtFrame& f = art.Frames.at(0);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      img.At(x, y) = f.Pixels[static_cast<size_t>(y * art.Height / size) * art.Width + x * art.Width / size];
+      img.At(x, y) =
+          f.Pixels[static_cast<size_t>(y * art.Height / size) * art.Width + x * art.Width / size];
   return img;
 }
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     if (art.Width != art.Height) throw artgen::ArtError(argv[2], 0, "an icon must be square");
     const std::filesystem::path out = argv[3];
     for (int size : {16, 32, 48, 64, 128, 256}) {
-      const std::filesystem::path dir = out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+      const std::filesystem::path dir =
+          out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
       std::filesystem::create_directories(dir);
       artgen::WritePng((dir / "burger-stall.png").string(), Scaled(art, size));
     }

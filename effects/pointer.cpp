@@ -10,7 +10,8 @@ namespace {
 const std::array<std::string, Pointer::kLabels>& FieldNames() {
   static const std::array<std::string, Pointer::kLabels> names = [] {
     std::array<std::string, Pointer::kLabels> n;
-    for (int i = 0; i < Pointer::kLabels; ++i) n[static_cast<size_t>(i)] = "NeedPointText" + std::to_string(i + 1);
+    for (int i = 0; i < Pointer::kLabels; ++i)
+      n[static_cast<size_t>(i)] = "NeedPointText" + std::to_string(i + 1);
     return n;
   }();
   return names;
@@ -27,5 +28,6 @@ void Pointer::Start() {
 
 void Pointer::Reflect(Reflector& r) {
   const auto& names = FieldNames();
-  for (size_t i = 0; i < NeedPointText.size(); ++i) r.OptionalRef(names[i].c_str(), NeedPointText[i]);
+  for (size_t i = 0; i < NeedPointText.size(); ++i)
+    r.OptionalRef(names[i].c_str(), NeedPointText[i]);
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "data/stat_game.h"
@@ -47,7 +47,9 @@ StatGameController::Palette StatGameController::Colors() const {
   if (const auto* gc = Script.As<GameController>()) return {gc->SusGreen, gc->ExpBlue, gc->GYellow};
   // A screen without the run controller (previews, small test scenes) uses the
   // same fixed colours the run controller sets when it starts.
-  return {{1, 0.1764706f, 0.22745098f, 1}, {0.09411765f, 1, 0.5882353f, 1}, {1, 0.8862745f, 0.5058824f, 1}};
+  return {{1, 0.1764706f, 0.22745098f, 1},
+          {0.09411765f, 1, 0.5882353f, 1},
+          {1, 0.8862745f, 0.5058824f, 1}};
 }
 
 // The scene puts the fill's picture and glow on BarSus itself; a bar whose frame
@@ -91,18 +93,61 @@ int64_t StatGameController::GStep(int64_t remaining) {
 void StatGameController::Start() {
   const ObjRef* labels[] = {
       &TextG,
-      &SelectItemItem1Power, &SelectItemItem2Power, &SelectItemItem3Power, &SelectItemItem4Power,
-      &SelectItemItem1Sus, &SelectItemItem2Sus, &SelectItemItem3Sus, &SelectItemItem4Sus,
-      &TextLv, &TextDays, &TextSus,
-      &Item4_1Text, &Item4_1Power, &Item4_1Sus, &Item4_2Text, &Item4_2Power, &Item4_2Sus,
-      &Item4_3Text, &Item4_3Power, &Item4_3Sus, &Item4_4Text, &Item4_4Power, &Item4_4Sus,
-      &Item6_1Text, &Item6_1Power, &Item6_1Sus, &Item6_2Text, &Item6_2Power, &Item6_2Sus,
-      &Item6_3Text, &Item6_3Power, &Item6_3Sus, &Item6_4Text, &Item6_4Power, &Item6_4Sus,
-      &Item6_5Text, &Item6_5Power, &Item6_5Sus, &Item6_6Text, &Item6_6Power, &Item6_6Sus,
-      &DisPoseText, &DisPosePower, &DisPoseSus,
-      &GetText, &GetPower, &GetSus,
-      &MarketName1, &MarketPower1, &MarketSus1, &MarketCost1,
-      &MarketName2, &MarketPower2, &MarketSus2, &MarketCost2,
+      &SelectItemItem1Power,
+      &SelectItemItem2Power,
+      &SelectItemItem3Power,
+      &SelectItemItem4Power,
+      &SelectItemItem1Sus,
+      &SelectItemItem2Sus,
+      &SelectItemItem3Sus,
+      &SelectItemItem4Sus,
+      &TextLv,
+      &TextDays,
+      &TextSus,
+      &Item4_1Text,
+      &Item4_1Power,
+      &Item4_1Sus,
+      &Item4_2Text,
+      &Item4_2Power,
+      &Item4_2Sus,
+      &Item4_3Text,
+      &Item4_3Power,
+      &Item4_3Sus,
+      &Item4_4Text,
+      &Item4_4Power,
+      &Item4_4Sus,
+      &Item6_1Text,
+      &Item6_1Power,
+      &Item6_1Sus,
+      &Item6_2Text,
+      &Item6_2Power,
+      &Item6_2Sus,
+      &Item6_3Text,
+      &Item6_3Power,
+      &Item6_3Sus,
+      &Item6_4Text,
+      &Item6_4Power,
+      &Item6_4Sus,
+      &Item6_5Text,
+      &Item6_5Power,
+      &Item6_5Sus,
+      &Item6_6Text,
+      &Item6_6Power,
+      &Item6_6Sus,
+      &DisPoseText,
+      &DisPosePower,
+      &DisPoseSus,
+      &GetText,
+      &GetPower,
+      &GetSus,
+      &MarketName1,
+      &MarketPower1,
+      &MarketSus1,
+      &MarketCost1,
+      &MarketName2,
+      &MarketPower2,
+      &MarketSus2,
+      &MarketCost2,
   };
   static_assert(std::size(labels) == 56);
   for (const ObjRef* r : labels) Point(Label(*r));  // labels the scene lacks are skipped
@@ -145,7 +190,8 @@ void StatGameController::DrawAll() {
 
 void StatGameController::DrawExp() {
   if (Image* im = BarExpImage()) im->Col = Color::White();
-  SetSize(BarExp, {CellWidth(static_cast<float>(Run().StatExp), kExpCell, kExpBarWidth), kExpBarHeight});
+  SetSize(BarExp,
+          {CellWidth(static_cast<float>(Run().StatExp), kExpCell, kExpBarWidth), kExpBarHeight});
 }
 
 void StatGameController::DrawExp2(float AnimeExp) {
@@ -216,7 +262,9 @@ Co StatGameController::GUpCoroutine(int Count) {
   InputOn(true);
 }
 
-void StatGameController::SusUp(float Count) { StartSequence(SusUpCoroutine(Count), "SusUpCoroutine"); }
+void StatGameController::SusUp(float Count) {
+  StartSequence(SusUpCoroutine(Count), "SusUpCoroutine");
+}
 
 Co StatGameController::SusUpCoroutine(float Count) {
   Show(TapBlockSus, true);
@@ -245,7 +293,9 @@ Co StatGameController::SusUpCoroutine(float Count) {
   InputOn(true);
 }
 
-void StatGameController::ExpUp(int Count) { Routine = StartSequence(ExpUpCoroutine(Count), "ExpUpCoroutine"); }
+void StatGameController::ExpUp(int Count) {
+  Routine = StartSequence(ExpUpCoroutine(Count), "ExpUpCoroutine");
+}
 
 Co StatGameController::ExpUpCoroutine(int Count) {
   Show(TapBlockExp, true);
@@ -331,8 +381,8 @@ void StatGameController::SusGlow() {
   }
   Svc().tweens.Stop(susPulse_);
   susPulse_ = Svc().tweens.Value(
-      Object().Handle(), 0, ColorChangeSpan, 1.f, [this](float v) { OnUpdateSusGlow(v); }, Ease::Linear, 0,
-      Loop::PingPong);
+      Object().Handle(), 0, ColorChangeSpan, 1.f, [this](float v) { OnUpdateSusGlow(v); },
+      Ease::Linear, 0, Loop::PingPong);
 }
 
 void StatGameController::OnUpdateSusGlow(float NextPoint) {

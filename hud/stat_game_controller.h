@@ -143,7 +143,7 @@ class StatGameController : public ComponentT<StatGameController>, public StatusL
   };
   Palette Colors() const;
   std::shared_ptr<::StatGame> orphanRun_;  // stands in when the scene has no run state
-  TweenId susPulse_;          // the karma pulse's tween (a field clear may end it)
-  Color susBarCol_;           // the bar's own colour, given back when the pulse ends
+  TweenId susPulse_;                       // the karma pulse's tween (a field clear may end it)
+  Color susBarCol_;                        // the bar's own colour, given back when the pulse ends
   bool susBarColKept_ = false;
 };

@@ -14,8 +14,8 @@ Text* Label(const ObjRef& r) { return r.As<Text>(); }
 Image* Picture(const ObjRef& r) { return r.As<Image>(); }
 }  // namespace
 
-void StatGameController::DrowItemAll(const ItemRecord& UseItem, Text* UsePower, Text* UseSus, Text* UseName,
-                                     Image* UseImage) {
+void StatGameController::DrowItemAll(const ItemRecord& UseItem, Text* UsePower, Text* UseSus,
+                                     Text* UseName, Image* UseImage) {
   if (UsePower) UsePower->Col = Color::White();
   if (UseSus) UseSus->Col = Colors().SusGreen;
   if (UseName) UseName->Col = Color::White();
@@ -35,32 +35,47 @@ void StatGameController::DrowItemAll(const ItemRecord& UseItem, Text* UsePower, 
 
 void StatGameController::DrawItem4() {
   const ::StatGame& run = Run();
-  DrowItemAll(run.Item1, Label(Item4_1Power), Label(Item4_1Sus), Label(Item4_1Text), Picture(Item4_1Image));
-  DrowItemAll(run.Item2, Label(Item4_2Power), Label(Item4_2Sus), Label(Item4_2Text), Picture(Item4_2Image));
-  DrowItemAll(run.Item3, Label(Item4_3Power), Label(Item4_3Sus), Label(Item4_3Text), Picture(Item4_3Image));
-  DrowItemAll(run.Item4, Label(Item4_4Power), Label(Item4_4Sus), Label(Item4_4Text), Picture(Item4_4Image));
+  DrowItemAll(run.Item1, Label(Item4_1Power), Label(Item4_1Sus), Label(Item4_1Text),
+              Picture(Item4_1Image));
+  DrowItemAll(run.Item2, Label(Item4_2Power), Label(Item4_2Sus), Label(Item4_2Text),
+              Picture(Item4_2Image));
+  DrowItemAll(run.Item3, Label(Item4_3Power), Label(Item4_3Sus), Label(Item4_3Text),
+              Picture(Item4_3Image));
+  DrowItemAll(run.Item4, Label(Item4_4Power), Label(Item4_4Sus), Label(Item4_4Text),
+              Picture(Item4_4Image));
 }
 
 void StatGameController::DrawItem6() {
   const ::StatGame& run = Run();
-  DrowItemAll(run.Item1, Label(Item6_1Power), Label(Item6_1Sus), Label(Item6_1Text), Picture(Item6_1Image));
-  DrowItemAll(run.Item2, Label(Item6_2Power), Label(Item6_2Sus), Label(Item6_2Text), Picture(Item6_2Image));
-  DrowItemAll(run.Item3, Label(Item6_3Power), Label(Item6_3Sus), Label(Item6_3Text), Picture(Item6_3Image));
-  DrowItemAll(run.Item4, Label(Item6_4Power), Label(Item6_4Sus), Label(Item6_4Text), Picture(Item6_4Image));
-  DrowItemAll(run.Item5, Label(Item6_5Power), Label(Item6_5Sus), Label(Item6_5Text), Picture(Item6_5Image));
-  DrowItemAll(run.Item6, Label(Item6_6Power), Label(Item6_6Sus), Label(Item6_6Text), Picture(Item6_6Image));
+  DrowItemAll(run.Item1, Label(Item6_1Power), Label(Item6_1Sus), Label(Item6_1Text),
+              Picture(Item6_1Image));
+  DrowItemAll(run.Item2, Label(Item6_2Power), Label(Item6_2Sus), Label(Item6_2Text),
+              Picture(Item6_2Image));
+  DrowItemAll(run.Item3, Label(Item6_3Power), Label(Item6_3Sus), Label(Item6_3Text),
+              Picture(Item6_3Image));
+  DrowItemAll(run.Item4, Label(Item6_4Power), Label(Item6_4Sus), Label(Item6_4Text),
+              Picture(Item6_4Image));
+  DrowItemAll(run.Item5, Label(Item6_5Power), Label(Item6_5Sus), Label(Item6_5Text),
+              Picture(Item6_5Image));
+  DrowItemAll(run.Item6, Label(Item6_6Power), Label(Item6_6Sus), Label(Item6_6Text),
+              Picture(Item6_6Image));
 }
 
 void StatGameController::DrawItemSelectItem4() {
   const ::StatGame& run = Run();
-  DrowItemAll(run.Item1, Label(SelectItemItem1Power), Label(SelectItemItem1Sus), nullptr, Picture(SelectItemItem1Image));
-  DrowItemAll(run.Item2, Label(SelectItemItem2Power), Label(SelectItemItem2Sus), nullptr, Picture(SelectItemItem2Image));
-  DrowItemAll(run.Item3, Label(SelectItemItem3Power), Label(SelectItemItem3Sus), nullptr, Picture(SelectItemItem3Image));
-  DrowItemAll(run.Item4, Label(SelectItemItem4Power), Label(SelectItemItem4Sus), nullptr, Picture(SelectItemItem4Image));
+  DrowItemAll(run.Item1, Label(SelectItemItem1Power), Label(SelectItemItem1Sus), nullptr,
+              Picture(SelectItemItem1Image));
+  DrowItemAll(run.Item2, Label(SelectItemItem2Power), Label(SelectItemItem2Sus), nullptr,
+              Picture(SelectItemItem2Image));
+  DrowItemAll(run.Item3, Label(SelectItemItem3Power), Label(SelectItemItem3Sus), nullptr,
+              Picture(SelectItemItem3Image));
+  DrowItemAll(run.Item4, Label(SelectItemItem4Power), Label(SelectItemItem4Sus), nullptr,
+              Picture(SelectItemItem4Image));
 }
 
 void StatGameController::DrawDisposeItem(const ItemRecord& DisposeItem) {
-  DrowItemAll(DisposeItem, Label(DisPosePower), Label(DisPoseSus), Label(DisPoseText), Picture(DisPoseImage));
+  DrowItemAll(DisposeItem, Label(DisPosePower), Label(DisPoseSus), Label(DisPoseText),
+              Picture(DisPoseImage));
 }
 
 void StatGameController::DrawGetItem(const ItemRecord& GetItem) {
@@ -77,7 +92,9 @@ void StatGameController::DrawMarketItem(const ItemRecord& MarketItem, int cost, 
   if (Text* t = Label(MarketCost1)) t->Col = yellow;
   if (Text* t = Label(MarketCost2)) t->Col = yellow;
   if (waku == 0)
-    DrowItemAll(MarketItem, Label(MarketPower1), Label(MarketSus1), Label(MarketName1), Picture(MarketPict1));
+    DrowItemAll(MarketItem, Label(MarketPower1), Label(MarketSus1), Label(MarketName1),
+                Picture(MarketPict1));
   else
-    DrowItemAll(MarketItem, Label(MarketPower2), Label(MarketSus2), Label(MarketName2), Picture(MarketPict2));
+    DrowItemAll(MarketItem, Label(MarketPower2), Label(MarketSus2), Label(MarketName2),
+                Picture(MarketPict2));
 }

@@ -20,5 +20,5 @@ struct Action {
   std::string component;  // component type name
   std::string method;
   ActionArg arg;
-  ObjRef target;          // the object carrying the component
+  ObjRef target;  // the object carrying the component
 };

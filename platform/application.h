@@ -6,9 +6,9 @@
 #include <vector>
 
 struct Clock {
-  double Time = 0;          // seconds since the game started, at this frame
+  double Time = 0;  // seconds since the game started, at this frame
   float DeltaTime = 1 / 60.f;
-  uint64_t Frame = 0;       // frames run so far
+  uint64_t Frame = 0;  // frames run so far
 };
 
 class Application {

@@ -28,6 +28,8 @@ SeqId Component::StartSequence(Co co, std::string name) {
   return Svc().seq.Start(std::move(co), owner_->Handle(), std::move(name));
 }
 
-void Component::StopSequence(std::string_view name) { Svc().seq.StopByName(owner_->Handle(), name); }
+void Component::StopSequence(std::string_view name) {
+  Svc().seq.StopByName(owner_->Handle(), name);
+}
 
 void Component::StopAllSequences() { Svc().seq.StopOwner(owner_->Handle()); }

@@ -34,31 +34,27 @@ class ComponentRegistry {
   template <class T>
   void Action(const char* name, void (T::*fn)()) {
     Add<T>();
-    types_[T::kTypeName].methods[name] = {ArgKind::None, [fn](Component& c, const ActionArg&) {
-                                            (static_cast<T&>(c).*fn)();
-                                          }};
+    types_[T::kTypeName].methods[name] = {
+        ArgKind::None, [fn](Component& c, const ActionArg&) { (static_cast<T&>(c).*fn)(); }};
   }
   template <class T>
   void Action(const char* name, void (T::*fn)(int)) {
     Add<T>();
-    types_[T::kTypeName].methods[name] = {ArgKind::Int, [fn](Component& c, const ActionArg& a) {
-                                            (static_cast<T&>(c).*fn)(a.i);
-                                          }};
+    types_[T::kTypeName].methods[name] = {
+        ArgKind::Int, [fn](Component& c, const ActionArg& a) { (static_cast<T&>(c).*fn)(a.i); }};
   }
   template <class T>
   void Action(const char* name, void (T::*fn)(const std::string&)) {
     Add<T>();
-    types_[T::kTypeName].methods[name] = {ArgKind::String, [fn](Component& c, const ActionArg& a) {
-                                            (static_cast<T&>(c).*fn)(a.s);
-                                          }};
+    types_[T::kTypeName].methods[name] = {
+        ArgKind::String, [fn](Component& c, const ActionArg& a) { (static_cast<T&>(c).*fn)(a.s); }};
   }
   // Any other signature: register a lambda taking the component and the argument.
   template <class T>
   void Action(const char* name, ArgKind kind, std::function<void(T&, const ActionArg&)> fn) {
     Add<T>();
-    types_[T::kTypeName].methods[name] = {kind, [fn](Component& c, const ActionArg& a) {
-                                            fn(static_cast<T&>(c), a);
-                                          }};
+    types_[T::kTypeName].methods[name] = {
+        kind, [fn](Component& c, const ActionArg& a) { fn(static_cast<T&>(c), a); }};
   }
 
   const Type* Find(std::string_view type) const {

@@ -47,8 +47,10 @@ bool Game::Load(std::string* error) {
   // The store opens only once the scene and its tables stand: a game that
   // cannot start leaves the player's saves exactly as they were. Components
   // read it from their start-up on, which comes with the first frame.
-  const std::filesystem::path store = options_.store ? *options_.store : std::filesystem::path(":memory:");
-  if (!s.store.Open(store, &s.log)) return fail("the store " + store.string() + " cannot be opened");
+  const std::filesystem::path store =
+      options_.store ? *options_.store : std::filesystem::path(":memory:");
+  if (!s.store.Open(store, &s.log))
+    return fail("the store " + store.string() + " cannot be opened");
   return true;
 }
 
@@ -87,7 +89,9 @@ void Game::Frame(float dt) {
   scene_->FlushDestroyed();
 }
 
-float Game::FixedDelta() const { return 1.f / static_cast<float>(std::max(1, services_->app.TargetFrameRate)); }
+float Game::FixedDelta() const {
+  return 1.f / static_cast<float>(std::max(1, services_->app.TargetFrameRate));
+}
 
 void Game::RunFrames(int n) {
   for (int i = 0; i < n; ++i) Frame(FixedDelta());

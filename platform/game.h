@@ -16,8 +16,8 @@ class Button;
 class Renderer;
 
 struct GameOptions {
-  std::filesystem::path assets;            // the assets root (generated assets folder)
-  std::string scene = "scene/main.json";   // scene file under the assets root
+  std::filesystem::path assets;                // the assets root (generated assets folder)
+  std::string scene = "scene/main.json";       // scene file under the assets root
   std::optional<std::filesystem::path> store;  // store file; nullopt = in memory
   uint64_t seed = 1;
   bool headless = true;

@@ -12,9 +12,7 @@ GameObject::~GameObject() {
   scene_->Unregister(this);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  return ActiveChain() && alive_;
-}
+bool GameObject::ActiveInHierarchy() const { return ActiveChain() && alive_; }
 
 // Whether it and all its ancestors are active, remembered until any active flag,
 // parent or life in the scene changes.
@@ -26,7 +24,6 @@ bool GameObject::ActiveChain() const {
   }
   return activeCached_;
 }
-
 
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;

@@ -10,7 +10,8 @@
 namespace {
 std::string PathOf(const GameObject& o, const GameObject& root) {
   std::string path = o.Name;
-  for (const GameObject* p = o.Parent(); p && p != &root; p = p->Parent()) path = p->Name + "/" + path;
+  for (const GameObject* p = o.Parent(); p && p != &root; p = p->Parent())
+    path = p->Name + "/" + path;
   return path;
 }
 
@@ -39,16 +40,18 @@ std::vector<LayoutProblem> CheckLayout(Game& game, Vec2 canvas, const LayoutChec
     GameObject* o = stack.back();
     stack.pop_back();
     if (!o->IsAlive() || (options.skip && options.skip(*o))) continue;
-    for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+      stack.push_back(it->get());
 
     const Text* text = o->Get<Text>();
     if (!o->Get<Image>() && !text && !o->Get<Button>()) continue;
     const Bounds r = o->WorldRect();
     const std::string path = PathOf(*o, scene.Root());
-    if (!AxisFits(r.center.x, r.size.x, canvas.x * 0.5f, tol) || !AxisFits(r.center.y, r.size.y, canvas.y * 0.5f, tol))
-      out.push_back({path, "rect at (" + Num(r.center.x) + ", " + Num(r.center.y) + ") size " + Num(r.size.x) +
-                               " x " + Num(r.size.y) + " leaves the canvas " + Num(canvas.x) + " x " +
-                               Num(canvas.y)});
+    if (!AxisFits(r.center.x, r.size.x, canvas.x * 0.5f, tol) ||
+        !AxisFits(r.center.y, r.size.y, canvas.y * 0.5f, tol))
+      out.push_back({path, "rect at (" + Num(r.center.x) + ", " + Num(r.center.y) + ") size " +
+                               Num(r.size.x) + " x " + Num(r.size.y) + " leaves the canvas " +
+                               Num(canvas.x) + " x " + Num(canvas.y)});
 
     if (!text || text->Value.empty()) continue;
     if (!fonts.Loaded()) {
@@ -60,8 +63,8 @@ std::vector<LayoutProblem> CheckLayout(Game& game, Vec2 canvas, const LayoutChec
     const Vec2 m = fonts.Measure(text->Value, text->Size, text->LineSpacing);
     const Vec2 box = o->Rect.Size;
     if (m.x > std::fabs(box.x) + tol || m.y > std::fabs(box.y) + tol)
-      out.push_back({path, "text \"" + text->Value + "\" needs " + Num(m.x) + " x " + Num(m.y) + ", the rect is " +
-                               Num(box.x) + " x " + Num(box.y)});
+      out.push_back({path, "text \"" + text->Value + "\" needs " + Num(m.x) + " x " + Num(m.y) +
+                               ", the rect is " + Num(box.x) + " x " + Num(box.y)});
   }
   return out;
 }

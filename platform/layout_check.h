@@ -13,8 +13,8 @@ class Game;
 class GameObject;
 
 struct LayoutProblem {
-  std::string path;    // "Menu/ButtonStart"
-  std::string what;    // what is wrong, with the numbers
+  std::string path;  // "Menu/ButtonStart"
+  std::string what;  // what is wrong, with the numbers
 };
 
 struct LayoutCheckOptions {
@@ -27,4 +27,5 @@ struct LayoutCheckOptions {
 // Only objects that show something or catch taps (an image, a text or a
 // button) are checked against the canvas. A rect may overflow the canvas along
 // an axis only when it covers the whole canvas along it (a backdrop).
-std::vector<LayoutProblem> CheckLayout(Game& game, Vec2 canvas, const LayoutCheckOptions& options = {});
+std::vector<LayoutProblem> CheckLayout(Game& game, Vec2 canvas,
+                                       const LayoutCheckOptions& options = {});

@@ -26,7 +26,10 @@ class Log {
   bool Contains(const std::string& line) const;
   size_t Count(const std::string& line) const;
   void SetEcho(bool toStderr) { echo_ = toStderr; }
-  void Clear() { lines_.clear(); taken_ = 0; }
+  void Clear() {
+    lines_.clear();
+    taken_ = 0;
+  }
 
   // Appends every line from now on to `file` (a run's lines follow a dated
   // start line). False when it cannot be written; the log then stays in memory.

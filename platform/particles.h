@@ -11,7 +11,7 @@ class ParticleEmitter : public ComponentT<ParticleEmitter> {
  public:
   static constexpr const char* kTypeName = "ParticleEmitter";
   Color StartColor = Color::White();
-  float StartSize = 10;      // canvas units
+  float StartSize = 10;  // canvas units
   int MaxParticles = 20;
   float Rate = 10;           // particles per second
   float Burst = 0;           // particles emitted at once on Play
@@ -24,7 +24,7 @@ class ParticleEmitter : public ComponentT<ParticleEmitter> {
   Vec2 Gravity = {0, 0};     // canvas units / s^2
   float EndScale = 1;        // size at end of life, multiple of the start size
   bool FadeOut = true;
-  std::string Sprite;        // picture of one particle ("" = square)
+  std::string Sprite;  // picture of one particle ("" = square)
   bool PlayOnAwake = false;
 
   void Play();

@@ -216,7 +216,8 @@ bool Body2D::IsAwake() const { return body_ && AsBody(body_)->IsAwake(); }
 void Body2D::SyncToBody() {
   if (!body_) return;
   Vec3 p = Object().WorldPosition();
-  if (std::fabs(p.x - synced_.x) <= kMovedEpsilon && std::fabs(p.y - synced_.y) <= kMovedEpsilon) return;
+  if (std::fabs(p.x - synced_.x) <= kMovedEpsilon && std::fabs(p.y - synced_.y) <= kMovedEpsilon)
+    return;
   b2Body* b = AsBody(body_);
   b->SetTransform(ToMetres(p.xy()), b->GetAngle());
   if (b->GetType() != b2_staticBody) b->SetAwake(true);

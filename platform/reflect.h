@@ -36,7 +36,8 @@ class Reflector {
   // (`names[v]`). By default it goes through the string field, so readers and
   // writers that know only strings handle it; an unknown name leaves v as it was.
   virtual void Choice(const char* name, int& v, std::span<const char* const> names) {
-    std::string s = v >= 0 && static_cast<size_t>(v) < names.size() ? names[static_cast<size_t>(v)] : "";
+    std::string s =
+        v >= 0 && static_cast<size_t>(v) < names.size() ? names[static_cast<size_t>(v)] : "";
     Field(name, s);
     for (size_t i = 0; i < names.size(); ++i)
       if (s == names[i]) v = static_cast<int>(i);

@@ -292,17 +292,18 @@ struct Renderer::Impl {
   static std::string PictureTooLarge(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[24] = {};
-    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return {};  // the decoder says what is wrong
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head))
+      return {};  // the decoder says what is wrong
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(kPng, kPng + 8, head)) return {};
     auto be = [&](int at) {
-      return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
-             uint32_t(head[at + 3]);
+      return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) |
+             (uint32_t(head[at + 2]) << 8) | uint32_t(head[at + 3]);
     };
     uint32_t w = be(16), h = be(20);
     if (w <= kMaxArtSide && h <= kMaxArtSide) return {};
-    return std::to_string(w) + " x " + std::to_string(h) + " is larger than " + std::to_string(kMaxArtSide) +
-           " x " + std::to_string(kMaxArtSide) + " art pixels";
+    return std::to_string(w) + " x " + std::to_string(h) + " is larger than " +
+           std::to_string(kMaxArtSide) + " x " + std::to_string(kMaxArtSide) + " art pixels";
   }
 
   SDL_Texture* MakeTexture(SDL_Surface* surface) {
@@ -788,11 +789,16 @@ struct Renderer::Impl {
       Component* p = c.get();
       if (!p->Enabled()) continue;
       const void* id = p->TypeId();
-      if (!image && id == Image::StaticTypeId()) image = static_cast<Image*>(p);
-      else if (!text && id == Text::StaticTypeId()) text = static_cast<Text*>(p);
-      else if (!shadow && id == Shadow::StaticTypeId()) shadow = static_cast<Shadow*>(p);
-      else if (!button && id == Button::StaticTypeId()) button = static_cast<Button*>(p);
-      else if (!emitter && id == ParticleEmitter::StaticTypeId()) emitter = static_cast<ParticleEmitter*>(p);
+      if (!image && id == Image::StaticTypeId())
+        image = static_cast<Image*>(p);
+      else if (!text && id == Text::StaticTypeId())
+        text = static_cast<Text*>(p);
+      else if (!shadow && id == Shadow::StaticTypeId())
+        shadow = static_cast<Shadow*>(p);
+      else if (!button && id == Button::StaticTypeId())
+        button = static_cast<Button*>(p);
+      else if (!emitter && id == ParticleEmitter::StaticTypeId())
+        emitter = static_cast<ParticleEmitter*>(p);
     }
     if (!image && !text && !emitter) return;
 
@@ -802,7 +808,7 @@ struct Renderer::Impl {
     float rx0 = -o.Rect.Pivot.x * rw, ry0 = -o.Rect.Pivot.y * rh;
     float rx1 = rx0 + rw, ry1 = ry0 + rh;
     // A control is drawn dimmed while it takes no taps, darker while held.
-    const Color* tint = !button                ? nullptr
+    const Color* tint = !button                 ? nullptr
                         : !button->Interactable ? &button->DisabledTint
                         : button->Pressed       ? &button->PressedTint
                                                 : nullptr;
@@ -980,7 +986,8 @@ bool Renderer::PicturePixels(uint64_t picture, int* w, int* h, std::vector<uint3
   SDL_Texture* tex = it->second;
   if (SDL_QueryTexture(tex, nullptr, nullptr, w, h) != 0) return false;
   // Copied unblended onto a clear target of its size and read back.
-  SDL_Texture* target = SDL_CreateTexture(I.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, *w, *h);
+  SDL_Texture* target =
+      SDL_CreateTexture(I.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, *w, *h);
   if (!target) return false;
   SDL_Texture* before = SDL_GetRenderTarget(I.sdl);
   SDL_SetRenderTarget(I.sdl, target);
@@ -992,7 +999,8 @@ bool Renderer::PicturePixels(uint64_t picture, int* w, int* h, std::vector<uint3
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_RenderCopy(I.sdl, tex, nullptr, nullptr);
   argb->resize(static_cast<size_t>(*w) * *h);
-  bool ok = SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), *w * 4) == 0;
+  bool ok =
+      SDL_RenderReadPixels(I.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, argb->data(), *w * 4) == 0;
   SDL_SetTextureBlendMode(tex, mode);
   SDL_SetTextureAlphaMod(tex, alpha);
   SDL_SetRenderTarget(I.sdl, before);
@@ -1112,7 +1120,9 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
         } else if (!I.fingerDown || e.tfinger.fingerId != I.finger) {
           break;
         }
-        K kind = e.type == SDL_FINGERDOWN ? K::Press : e.type == SDL_FINGERUP ? K::Release : K::Move;
+        K kind = e.type == SDL_FINGERDOWN ? K::Press
+                 : e.type == SDL_FINGERUP ? K::Release
+                                          : K::Move;
         if (kind == K::Release) I.fingerDown = false;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(I.window, &ww, &wh);
@@ -1221,8 +1231,7 @@ Vec2 Renderer::WindowToCanvas(float x, float y) const {
     px = x * ow / ww;
     py = y * oh / wh;
   }
-  return OutputToCanvas(px, py, LetterboxRect(ow, oh, I.canvasW, I.canvasH), I.canvasW,
-                        I.canvasH);
+  return OutputToCanvas(px, py, LetterboxRect(ow, oh, I.canvasW, I.canvasH), I.canvasW, I.canvasH);
 }
 
 bool Renderer::VsyncOn() const { return impl_->vsync; }

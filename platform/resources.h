@@ -10,8 +10,8 @@
 class Log;
 
 struct SpriteInfo {
-  int w = 0, h = 0;              // art pixels
-  int slice[4] = {0, 0, 0, 0};   // nine-slice borders: left, top, right, bottom
+  int w = 0, h = 0;             // art pixels
+  int slice[4] = {0, 0, 0, 0};  // nine-slice borders: left, top, right, bottom
   int frames = 1;
 };
 

@@ -151,7 +151,8 @@ void Scene::AwakeTree(GameObject& top) {
     GameObject* o = stack.back();
     stack.pop_back();
     order.push_back(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   for (GameObject* o : order)
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -228,7 +229,8 @@ void Scene::Visit(const std::function<void(GameObject&)>& fn, bool activeOnly) c
     if (!o->alive_) continue;
     if (activeOnly && !o->active_) continue;
     if (o != root_.get()) fn(*o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
 }
 
@@ -250,7 +252,11 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 
 std::vector<GameObject*> Scene::FindAll(std::string_view name) const {
   std::vector<GameObject*> out;
-  Visit([&](GameObject& o) { if (o.Name == name) out.push_back(&o); }, false);
+  Visit(
+      [&](GameObject& o) {
+        if (o.Name == name) out.push_back(&o);
+      },
+      false);
   return out;
 }
 
@@ -262,7 +268,8 @@ GameObject* Scene::Template(std::string_view name) const {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  FirstInTree([&](GameObject& o) { return (found = o.Tag == tag ? &o : nullptr) != nullptr; }, true);
+  FirstInTree([&](GameObject& o) { return (found = o.Tag == tag ? &o : nullptr) != nullptr; },
+              true);
   return found;
 }
 
@@ -273,7 +280,9 @@ const std::vector<ObjectHandle>& Scene::ActiveObjects() const {
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  Visit([&](GameObject& o) { if (o.Tag == tag) out.push_back(&o); });
+  Visit([&](GameObject& o) {
+    if (o.Tag == tag) out.push_back(&o);
+  });
   return out;
 }
 
@@ -295,7 +304,8 @@ void Scene::CollectActive(std::vector<ObjectHandle>& out, uint8_t phases) const 
     stack.pop_back();
     if (!o->alive_ || !o->active_) continue;
     if (o != root_.get() && (phases == 0 || (o->phases_ & phases))) out.push_back(o->handle_);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
   }
   cached.handles.assign(out.begin(), out.end());
   cached.version = activeVersion_;
@@ -374,7 +384,8 @@ void Scene::LateUpdateComponents() {
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         if (!(c->phases_ & Component::kLateUpdate)) continue;
-        if (c->awoken_ && c->enabled_ && c->started_ && c->LateUpdateLast() == last) c->LateUpdate();
+        if (c->awoken_ && c->enabled_ && c->started_ && c->LateUpdateLast() == last)
+          c->LateUpdate();
         if (!Resolve(h) || !o->ActiveInHierarchy()) break;
       }
     }

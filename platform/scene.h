@@ -118,7 +118,8 @@ class Scene {
       stack.pop_back();
       if (!o->alive_ || (activeOnly && !o->active_)) continue;
       if (o != root_.get() && fn(*o)) return;
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+        stack.push_back(it->get());
     }
   }
   Component* FindComponentById(const void* typeId) const;

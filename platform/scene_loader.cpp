@@ -41,15 +41,22 @@ std::string Quote(std::string_view s) {
 // broken file may nest deeply).
 std::string Describe(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-    case json::value_t::number_float: return j.dump();
-    case json::value_t::string: return Quote(j.get_ref<const std::string&>());
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a value";
+    case json::value_t::number_float:
+      return j.dump();
+    case json::value_t::string:
+      return Quote(j.get_ref<const std::string&>());
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a value";
   }
 }
 
@@ -177,8 +184,12 @@ class SettingsReader : public Reflector {
     }
   }
 
-  void Field(const char* n, int& v) override { Read(n, "an int", [&](const json& j) { return ToInt(j, v); }); }
-  void Field(const char* n, float& v) override { Read(n, "a number", [&](const json& j) { return ToFloat(j, v); }); }
+  void Field(const char* n, int& v) override {
+    Read(n, "an int", [&](const json& j) { return ToInt(j, v); });
+  }
+  void Field(const char* n, float& v) override {
+    Read(n, "a number", [&](const json& j) { return ToFloat(j, v); });
+  }
   void Field(const char* n, bool& v) override {
     Read(n, "true or false", [&](const json& j) {
       if (!j.is_boolean()) return false;
@@ -186,11 +197,16 @@ class SettingsReader : public Reflector {
       return true;
     });
   }
-  void Field(const char* n, std::string& v) override { Read(n, "a string", [&](const json& j) { return ToString(j, v); }); }
-  void Field(const char* n, Color& v) override {
-    Read(n, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])", [&](const json& j) { return ToColor(j, v); });
+  void Field(const char* n, std::string& v) override {
+    Read(n, "a string", [&](const json& j) { return ToString(j, v); });
   }
-  void Field(const char* n, Vec2& v) override { Read(n, "[x, y]", [&](const json& j) { return ToVec2(j, v); }); }
+  void Field(const char* n, Color& v) override {
+    Read(n, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])",
+         [&](const json& j) { return ToColor(j, v); });
+  }
+  void Field(const char* n, Vec2& v) override {
+    Read(n, "[x, y]", [&](const json& j) { return ToVec2(j, v); });
+  }
   void Field(const char* n, Vec3& v) override {
     Read(n, "[x, y] or [x, y, z]", [&](const json& j) { return ToVec3(j, v, v.z); });
   }
@@ -258,7 +274,8 @@ class SettingsReader : public Reflector {
     const std::string key = it->second;
     keys_.erase(it);
     const json& j = block_.at(key);
-    if (!conv(j)) error_ = where_ + ": field " + Quote(key) + " wants " + want + ", got " + Describe(j);
+    if (!conv(j))
+      error_ = where_ + ": field " + Quote(key) + " wants " + want + ", got " + Describe(j);
   }
   const json& block_;
   std::string where_;
@@ -288,7 +305,8 @@ class ActionParser {
         return false;
       }
       std::string_view text = s_.substr(start, i_ - start);
-      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
       a.text = std::string(text);
       out.push_back(std::move(a));
     }
@@ -388,20 +406,28 @@ class ActionParser {
 
 const char* KindName(ActionArg::Kind k) {
   switch (k) {
-    case ActionArg::Kind::None: return "no argument";
-    case ActionArg::Kind::Int: return "an int";
-    case ActionArg::Kind::String: return "a string";
-    case ActionArg::Kind::SelfTag: return "self.tag (a string)";
-    case ActionArg::Kind::SelfName: return "self.name (a string)";
+    case ActionArg::Kind::None:
+      return "no argument";
+    case ActionArg::Kind::Int:
+      return "an int";
+    case ActionArg::Kind::String:
+      return "a string";
+    case ActionArg::Kind::SelfTag:
+      return "self.tag (a string)";
+    case ActionArg::Kind::SelfName:
+      return "self.name (a string)";
   }
   return "?";
 }
 
 const char* KindName(ComponentRegistry::ArgKind k) {
   switch (k) {
-    case ComponentRegistry::ArgKind::None: return "no argument";
-    case ComponentRegistry::ArgKind::Int: return "an int";
-    case ComponentRegistry::ArgKind::String: return "a string";
+    case ComponentRegistry::ArgKind::None:
+      return "no argument";
+    case ComponentRegistry::ArgKind::Int:
+      return "an int";
+    case ComponentRegistry::ArgKind::String:
+      return "a string";
   }
   return "?";
 }
@@ -409,9 +435,12 @@ const char* KindName(ComponentRegistry::ArgKind k) {
 bool ArgFits(ComponentRegistry::ArgKind want, ActionArg::Kind got) {
   using K = ActionArg::Kind;
   switch (want) {
-    case ComponentRegistry::ArgKind::None: return got == K::None;
-    case ComponentRegistry::ArgKind::Int: return got == K::Int;
-    case ComponentRegistry::ArgKind::String: return got == K::String || got == K::SelfTag || got == K::SelfName;
+    case ComponentRegistry::ArgKind::None:
+      return got == K::None;
+    case ComponentRegistry::ArgKind::Int:
+      return got == K::Int;
+    case ComponentRegistry::ArgKind::String:
+      return got == K::String || got == K::SelfTag || got == K::SelfName;
   }
   return false;
 }
@@ -428,10 +457,14 @@ std::unique_ptr<Component> Make() {
 }
 // In the order the components are put on the object.
 constexpr WidgetKey kWidgetKeys[] = {
-    {"image", Make<Image>},         {"text", Make<Text>},
-    {"shadow", Make<Shadow>},       {"button", Make<Button>},
-    {"particles", Make<ParticleEmitter>}, {"body", Make<Body2D>},
-    {"grid", Make<GridLayout>},     {"canvasScaler", Make<CanvasScaler>},
+    {"image", Make<Image>},
+    {"text", Make<Text>},
+    {"shadow", Make<Shadow>},
+    {"button", Make<Button>},
+    {"particles", Make<ParticleEmitter>},
+    {"body", Make<Body2D>},
+    {"grid", Make<GridLayout>},
+    {"canvasScaler", Make<CanvasScaler>},
     {"eventSystem", Make<EventSystem>},
 };
 
@@ -539,25 +572,31 @@ class Loader {
     }
   }
 
-  void Build(const json& j, GameObject& parent, const std::string& file, const std::string& parentPath,
-             bool isTemplate, GameObject* templateTop, int depth, const char* list, size_t index) {
+  void Build(const json& j, GameObject& parent, const std::string& file,
+             const std::string& parentPath, bool isTemplate, GameObject* templateTop, int depth,
+             const char* list, size_t index) {
     std::string listWhere =
-        file + (parentPath.empty() ? "" : std::string(isTemplate ? ": template " : ": object ") + Quote(parentPath));
+        file + (parentPath.empty()
+                    ? ""
+                    : std::string(isTemplate ? ": template " : ": object ") + Quote(parentPath));
     std::string entry = Quote(list) + " entry " + std::to_string(index + 1);
-    if (depth > kMaxDepth) Fail(listWhere, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxDepth)
+      Fail(listWhere, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) Fail(listWhere, entry + " is " + Describe(j) + ", not an object");
     auto nameIt = j.find("name");
     if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
       Fail(listWhere, entry + " needs a \"name\" (a non-empty string)");
     const std::string& name = nameIt->get_ref<const std::string&>();
-    if (name.find('/') != std::string::npos) Fail(listWhere, "object name " + Quote(name) + " holds a '/'");
+    if (name.find('/') != std::string::npos)
+      Fail(listWhere, "object name " + Quote(name) + " holds a '/'");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string where = file + (isTemplate ? ": template " : ": object ") + Quote(path);
 
     GameObject& o = scene_.Create(name, &parent);
     if (isTemplate && !templateTop) templateTop = &o;
 
-    static const std::set<std::string> kObjectKeys = {"name", "tag", "active", "rect", "components", "children"};
+    static const std::set<std::string> kObjectKeys = {"name", "tag",        "active",
+                                                      "rect", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       bool widget = false;
@@ -605,21 +644,26 @@ class Loader {
     for (auto it = r.begin(); it != r.end(); ++it) {
       const std::string& key = it.key();
       bool ok = true;
-      if (key == "pos") ok = ToVec3(*it, o.Rect.LocalPosition, 0);
-      else if (key == "size") ok = ToVec2(*it, o.Rect.Size);
-      else if (key == "scale") ok = ToVec3(*it, o.Rect.LocalScale, 1);
-      else if (key == "pivot") ok = ToVec2(*it, o.Rect.Pivot);
-      else Fail(where, "rect: unknown key " + Quote(key) + " (pos, size, scale, pivot)");
+      if (key == "pos")
+        ok = ToVec3(*it, o.Rect.LocalPosition, 0);
+      else if (key == "size")
+        ok = ToVec2(*it, o.Rect.Size);
+      else if (key == "scale")
+        ok = ToVec3(*it, o.Rect.LocalScale, 1);
+      else if (key == "pivot")
+        ok = ToVec2(*it, o.Rect.Pivot);
+      else
+        Fail(where, "rect: unknown key " + Quote(key) + " (pos, size, scale, pivot)");
       if (!ok) {
         const bool two = key == "size" || key == "pivot";
-        Fail(where, "rect: " + Quote(key) + " wants " + (two ? "[x, y]" : "[x, y] or [x, y, z]") + ", got " +
-                        Describe(*it));
+        Fail(where, "rect: " + Quote(key) + " wants " + (two ? "[x, y]" : "[x, y] or [x, y, z]") +
+                        ", got " + Describe(*it));
       }
     }
   }
 
-  void AddComponent(GameObject& o, std::unique_ptr<Component> c, const json& block, bool widgetBlock,
-                    const std::string& where, GameObject* templateTop) {
+  void AddComponent(GameObject& o, std::unique_ptr<Component> c, const json& block,
+                    bool widgetBlock, const std::string& where, GameObject* templateTop) {
     if (!block.is_object()) Fail(where, "wants an object of settings, got " + Describe(block));
     if (o.GetByType(c->TypeName()))
       Fail(where, "a second " + std::string(c->TypeName()) + " component on the object");
@@ -643,9 +687,11 @@ class Loader {
         auto it = block.find(key);
         if (it == block.end()) continue;
         std::vector<std::string> texts;
-        if (it->is_string()) texts.push_back(it->get<std::string>());
+        if (it->is_string())
+          texts.push_back(it->get<std::string>());
         else if (!ToArray(*it, texts, ToString))
-          Fail(where, Quote(key) + " wants an action text or an array of them, got " + Describe(*it));
+          Fail(where,
+               Quote(key) + " wants an action text or an array of them, got " + Describe(*it));
         for (const std::string& t : texts) {
           std::vector<Action> parsed;
           std::string err;
@@ -661,9 +707,11 @@ class Loader {
   // Every object a name may refer to: the scene as it stands plus what this
   // load adds, templates included, in tree order.
   void BuildIndex() {
-    for (GameObject* top : {&scene_.Root(), &scene_.TemplateRoot(), stageObjects_.get(), stageTemplates_.get()}) {
+    for (GameObject* top :
+         {&scene_.Root(), &scene_.TemplateRoot(), stageObjects_.get(), stageTemplates_.get()}) {
       std::vector<GameObject*> stack;
-      for (auto it = top->Children().rbegin(); it != top->Children().rend(); ++it) stack.push_back(it->get());
+      for (auto it = top->Children().rbegin(); it != top->Children().rend(); ++it)
+        stack.push_back(it->get());
       while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -672,7 +720,8 @@ class Loader {
         std::set<std::string_view> types;
         for (auto& c : o->Components())
           if (types.insert(c->TypeName()).second) byType_[std::string(c->TypeName())].push_back(o);
-        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+          stack.push_back(it->get());
       }
     }
   }
@@ -695,7 +744,8 @@ class Loader {
     return s;
   }
 
-  static std::vector<GameObject*> PreferTemplate(std::vector<GameObject*> found, GameObject* templateTop) {
+  static std::vector<GameObject*> PreferTemplate(std::vector<GameObject*> found,
+                                                 GameObject* templateTop) {
     if (!templateTop) return found;
     std::vector<GameObject*> inside;
     for (GameObject* o : found)
@@ -714,7 +764,8 @@ class Loader {
       } else {
         std::set<GameObject*> seen;
         for (GameObject* o : it->second)
-          if (GameObject* c = o->Find(std::string_view(name).substr(slash + 1)); c && seen.insert(c).second)
+          if (GameObject* c = o->Find(std::string_view(name).substr(slash + 1));
+              c && seen.insert(c).second)
             found.push_back(c);
       }
     }
@@ -735,8 +786,8 @@ class Loader {
       if (optional && !mapped) return {};
       return ref + ": no object named " + Quote(name);
     }
-    return ref + ": " + std::to_string(found.size()) + " objects named " + Quote(name) + " (" + List(found) +
-           "); map the field to one of them";
+    return ref + ": " + std::to_string(found.size()) + " objects named " + Quote(name) + " (" +
+           List(found) + "); map the field to one of them";
   }
 
   class Binder : public NullReflector {
@@ -765,7 +816,8 @@ class Loader {
           r = ObjRef();  // the scene leaves it unbound on purpose
           return;
         }
-        if (it->is_string()) error = l_.BindOne(n, it->get<std::string>(), true, optional, p_.templateTop, r);
+        if (it->is_string())
+          error = l_.BindOne(n, it->get<std::string>(), true, optional, p_.templateTop, r);
         return;
       }
       error = l_.BindOne(n, n, false, optional, p_.templateTop, r);
@@ -786,20 +838,22 @@ class Loader {
       const ComponentRegistry::Type* type = registry_.Find(a.component);
       if (!type) Fail(where, "unknown component type " + Quote(a.component));
       auto m = type->methods.find(a.method);
-      if (m == type->methods.end()) Fail(where, "unknown action " + Quote(a.component + "." + a.method));
+      if (m == type->methods.end())
+        Fail(where, "unknown action " + Quote(a.component + "." + a.method));
       if (!ArgFits(m->second.arg, a.arg.kind))
-        Fail(where, a.component + "." + a.method + " takes " + KindName(m->second.arg) + ", given " +
-                        KindName(a.arg.kind));
+        Fail(where, a.component + "." + a.method + " takes " + KindName(m->second.arg) +
+                        ", given " + KindName(a.arg.kind));
       if (pb.obj->GetByType(a.component)) {
         a.target = ObjRef(pb.obj);
         continue;
       }
       auto it = byType_.find(a.component);
-      std::vector<GameObject*> found = PreferTemplate(it == byType_.end() ? std::vector<GameObject*>{} : it->second,
-                                                      pb.templateTop);
+      std::vector<GameObject*> found = PreferTemplate(
+          it == byType_.end() ? std::vector<GameObject*>{} : it->second, pb.templateTop);
       if (found.empty()) Fail(where, "no object carries a " + a.component);
       if (found.size() > 1)
-        Fail(where, std::to_string(found.size()) + " objects carry a " + a.component + " (" + List(found) + ")");
+        Fail(where, std::to_string(found.size()) + " objects carry a " + a.component + " (" +
+                        List(found) + ")");
       a.target = ObjRef(found[0]);
     }
     pb.button->OnClick = std::move(pb.actions);
@@ -843,14 +897,16 @@ SceneLoadResult Run(Scene& scene, const ComponentRegistry& registry, const Resou
 
 }  // namespace
 
-SceneLoadResult LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const Resources& resources,
-                              const std::string& file) {
+SceneLoadResult LoadSceneFile(Scene& scene, const ComponentRegistry& registry,
+                              const Resources& resources, const std::string& file) {
   return Run(scene, registry, &resources, file, [&](Loader& l) { l.LoadFile(file, "", 0); });
 }
 
-SceneLoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, const Resources* resources,
-                              std::string_view text, const std::string& fileName) {
-  return Run(scene, registry, resources, fileName, [&](Loader& l) { l.LoadText(text, fileName, 0); });
+SceneLoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry,
+                              const Resources* resources, std::string_view text,
+                              const std::string& fileName) {
+  return Run(scene, registry, resources, fileName,
+             [&](Loader& l) { l.LoadText(text, fileName, 0); });
 }
 
 bool ParseActions(std::string_view text, std::vector<Action>& out, std::string* error) {

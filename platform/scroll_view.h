@@ -14,9 +14,9 @@
 // through Game::Scroll; the scroll views take those that fall on them).
 struct ScrollInput {
   struct Event {
-    Vec2 at;           // where the pointer is
-    float drag = 0;    // the pointer moved up by this many units (down: negative)
-    float wheel = 0;   // wheel notches, positive away from the player
+    Vec2 at;          // where the pointer is
+    float drag = 0;   // the pointer moved up by this many units (down: negative)
+    float wheel = 0;  // wheel notches, positive away from the player
   };
   std::vector<Event> events;
 };

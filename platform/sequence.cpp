@@ -115,8 +115,8 @@ bool Sequences::IsRunning(ObjectHandle owner, std::string_view name) const {
 }
 
 size_t Sequences::RunningCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](auto& e) { return e->h && !e->stopped; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return e->h && !e->stopped; }));
 }
 
 void Sequences::Tick(double now, uint64_t frame) {
@@ -133,13 +133,18 @@ void Sequences::Tick(double now, uint64_t frame) {
     if (frame <= p.suspendFrame) continue;
     bool due = false;
     switch (p.wake) {
-      case Co::promise_type::Wake::Frame: due = true; break;
-      case Co::promise_type::Wake::Time: due = now + kTimeEpsilon >= p.wakeTime; break;
-      case Co::promise_type::Wake::Until: due = !p.until || p.until(); break;
+      case Co::promise_type::Wake::Frame:
+        due = true;
+        break;
+      case Co::promise_type::Wake::Time:
+        due = now + kTimeEpsilon >= p.wakeTime;
+        break;
+      case Co::promise_type::Wake::Until:
+        due = !p.until || p.until();
+        break;
     }
     if (due) Resume(*e);
   }
   --ticking_;
-  if (ticking_ == 0)
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->h; });
+  if (ticking_ == 0) std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e->h; });
 }

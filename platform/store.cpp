@@ -1,7 +1,6 @@
 #include "platform/store.h"
 
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -20,7 +19,8 @@ constexpr int kKindFloat = 2;
 constexpr int kKindString = 3;
 
 const char* const kCreateSql =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, i INTEGER, f REAL, s TEXT)";
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, i INTEGER, f REAL, s "
+    "TEXT)";
 const char* const kColumns[] = {"key", "kind", "i", "f", "s"};
 
 // Why a file could not be used. Only a file that is not a store of ours is moved
@@ -70,7 +70,8 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 // What the player reads on screen (the log says the details).
 constexpr const char* kNoticeNotKept = "きろく を ほぞん できません。\nこの プレイ は のこりません";
-constexpr const char* kNoticeMovedAside = "よめない きろく を べつの なまえ で のこし、\nあたらしく はじめます";
+constexpr const char* kNoticeMovedAside =
+    "よめない きろく を べつの なまえ で のこし、\nあたらしく はじめます";
 constexpr const char* kNoticeWriteFailed = "きろく の ほぞん に しっぱい しました";
 
 std::string Quoted(const std::string& key) {
@@ -111,8 +112,8 @@ bool Store::Open(const std::filesystem::path& file, Log* log) {
   if (result == static_cast<int>(OpenResult::NotAStore)) {
     std::optional<std::filesystem::path> moved = MoveAside(file);
     if (moved) {
-      Write("store file " + file.string() + " cannot be read as a store (" + reason + "); moved to " +
-            moved->string() + "; starting with an empty store");
+      Write("store file " + file.string() + " cannot be read as a store (" + reason +
+            "); moved to " + moved->string() + "; starting with an empty store");
       std::string again, why;
       if (OpenAt(file.string(), &again) == static_cast<int>(OpenResult::Ok) && TryWrite(&why)) {
         notice_ = kNoticeMovedAside;
@@ -125,7 +126,8 @@ bool Store::Open(const std::filesystem::path& file, Log* log) {
       return OpenMemoryFallback();
     }
     Write("store file " + file.string() + " cannot be read as a store (" + reason +
-          ") and cannot be moved aside; it is left as it is; playing with an empty store that is not kept");
+          ") and cannot be moved aside; it is left as it is; playing with an empty store that is "
+          "not kept");
     return OpenMemoryFallback();
   }
   Write("store file " + file.string() + " cannot be opened (" + reason +
@@ -137,7 +139,8 @@ bool Store::Open(const std::filesystem::path& file, Log* log) {
 // goes through the journal and the sync like any save.
 bool Store::TryWrite(std::string* why) {
   int rc = Exec(db_, "BEGIN IMMEDIATE");
-  if (rc == SQLITE_OK) rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+  if (rc == SQLITE_OK)
+    rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
   if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
   if (rc == SQLITE_OK) return true;
   *why = sqlite3_errmsg(db_);
@@ -159,13 +162,15 @@ bool Store::Rescue(const std::filesystem::path& file, const std::string& reason)
   };
   std::vector<Kept> rows;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, kind, i, f, s FROM kv", -1, &st, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_, "SELECT key, kind, i, f, s FROM kv", -1, &st, nullptr) != SQLITE_OK)
+    return false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     Kept k;
     auto text = [&](int c) {
       const unsigned char* t = sqlite3_column_text(st, c);
-      return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)))
+      return t ? std::string(reinterpret_cast<const char*>(t),
+                             static_cast<size_t>(sqlite3_column_bytes(st, c)))
                : std::string();
     };
     k.key = text(0);
@@ -186,8 +191,8 @@ bool Store::Rescue(const std::filesystem::path& file, const std::string& reason)
   std::string again, why;
   if (OpenAt(file.string(), &again) != static_cast<int>(OpenResult::Ok) || !TryWrite(&why)) {
     Close();
-    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " + moved->string() +
-          ", but a new store cannot be made (" + (again.empty() ? why : again) +
+    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " +
+          moved->string() + ", but a new store cannot be made (" + (again.empty() ? why : again) +
           "); playing with an empty store that is not kept");
     return false;
   }
@@ -196,10 +201,18 @@ bool Store::Rescue(const std::filesystem::path& file, const std::string& reason)
     if (!ok) break;
     sqlite3_bind_text(put_, 1, k.key.data(), static_cast<int>(k.key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(put_, 2, k.kind);
-    if (k.hasI) sqlite3_bind_int64(put_, 3, k.i); else sqlite3_bind_null(put_, 3);
-    if (k.hasF) sqlite3_bind_double(put_, 4, k.f); else sqlite3_bind_null(put_, 4);
-    if (k.hasS) sqlite3_bind_text(put_, 5, k.s.data(), static_cast<int>(k.s.size()), SQLITE_TRANSIENT);
-    else sqlite3_bind_null(put_, 5);
+    if (k.hasI)
+      sqlite3_bind_int64(put_, 3, k.i);
+    else
+      sqlite3_bind_null(put_, 3);
+    if (k.hasF)
+      sqlite3_bind_double(put_, 4, k.f);
+    else
+      sqlite3_bind_null(put_, 4);
+    if (k.hasS)
+      sqlite3_bind_text(put_, 5, k.s.data(), static_cast<int>(k.s.size()), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_null(put_, 5);
     ok = sqlite3_step(put_) == SQLITE_DONE;
     sqlite3_reset(put_);
     sqlite3_clear_bindings(put_);
@@ -207,12 +220,13 @@ bool Store::Rescue(const std::filesystem::path& file, const std::string& reason)
   ok = ok && Exec(db_, "COMMIT") == SQLITE_OK;
   if (!ok) {
     Exec(db_, "ROLLBACK");
-    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " + moved->string() +
-          "; its values could not be carried over, starting with an empty store");
+    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " +
+          moved->string() + "; its values could not be carried over, starting with an empty store");
     notice_ = kNoticeMovedAside;
   } else {
-    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " + moved->string() +
-          " and its " + std::to_string(rows.size()) + " values carried over into a new store");
+    Write("store file " + file.string() + " cannot be written (" + reason + "); moved to " +
+          moved->string() + " and its " + std::to_string(rows.size()) +
+          " values carried over into a new store");
   }
   writable_ = true;
   return true;
@@ -245,7 +259,8 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
     return fail(IsNotAStore(rc) ? OpenResult::NotAStore : OpenResult::Unavailable, why);
   };
   const bool memory = path == ":memory:";
-  const int flags = limits_.readOnly && !memory ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int flags = limits_.readOnly && !memory ? SQLITE_OPEN_READONLY
+                                                : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) return sqlError(rc, "open");
   sqlite3_extended_result_codes(db_, 1);
@@ -267,8 +282,8 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
   bool fresh = version == "0" && tables == "0";
   if (!fresh) {
     if (version != std::to_string(kSchemaVersion))
-      return fail(OpenResult::NotAStore, "schema version " + version + ", expected " +
-                                             std::to_string(kSchemaVersion));
+      return fail(OpenResult::NotAStore,
+                  "schema version " + version + ", expected " + std::to_string(kSchemaVersion));
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &st, nullptr);
     if (rc != SQLITE_OK) return sqlError(rc, "schema");
@@ -283,7 +298,8 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return sqlError(rc, "schema");
-    if (!same || n != std::size(kColumns)) return fail(OpenResult::NotAStore, "no key-value table of the expected form");
+    if (!same || n != std::size(kColumns))
+      return fail(OpenResult::NotAStore, "no key-value table of the expected form");
   }
 
   if (limits_.maxPages > 0 && !memory)
@@ -293,17 +309,22 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
   if (!readOnly) {
     std::string mode;
     rc = Exec(db_, "PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK && !fresh) Write(std::string("store: the journal cannot be set: ") + sqlite3_errmsg(db_));
-    else if (rc != SQLITE_OK) return sqlError(rc, "journal");
-    else if (mode != "wal" && !memory) Write("store: write-ahead journal unavailable, using " + mode);
+    if (rc != SQLITE_OK && !fresh)
+      Write(std::string("store: the journal cannot be set: ") + sqlite3_errmsg(db_));
+    else if (rc != SQLITE_OK)
+      return sqlError(rc, "journal");
+    else if (mode != "wal" && !memory)
+      Write("store: write-ahead journal unavailable, using " + mode);
   }
   rc = Exec(db_, "PRAGMA synchronous=FULL");
   if (rc != SQLITE_OK) return sqlError(rc, "synchronous");
-  if (fresh && readOnly) return fail(OpenResult::Unavailable, "the file is empty and cannot be written");
+  if (fresh && readOnly)
+    return fail(OpenResult::Unavailable, "the file is empty and cannot be written");
   if (fresh) {
     rc = Exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = Exec(db_, kCreateSql);
-    if (rc == SQLITE_OK) rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    if (rc == SQLITE_OK)
+      rc = Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
     if (rc != SQLITE_OK) {
       std::string why = std::string("create: ") + sqlite3_errmsg(db_);
@@ -318,7 +339,8 @@ int Store::OpenAt(const std::string& path, std::string* reason) {
   } statements[] = {
       {&get_, "SELECT kind, i, f, s FROM kv WHERE key = ?1"},
       {&put_,
-       "INSERT INTO kv(key, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key) DO UPDATE SET "
+       "INSERT INTO kv(key, kind, i, f, s) VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(key) DO UPDATE "
+       "SET "
        "kind = excluded.kind, i = excluded.i, f = excluded.f, s = excluded.s"},
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
@@ -444,13 +466,20 @@ bool Store::Has(const std::string& key) {
 // ---------------------------------------------------------------------------
 // Writes
 
-void Store::Put(const std::string& key, int kind, const int64_t* i, const double* f, const std::string* s) {
+void Store::Put(const std::string& key, int kind, const int64_t* i, const double* f,
+                const std::string* s) {
   if (!db_) return;
   if (depth_ > 0 && abort_) return;  // the batch is lost already: write nothing more of it
   sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(put_, 2, kind);
-  if (i) sqlite3_bind_int64(put_, 3, *i); else sqlite3_bind_null(put_, 3);
-  if (f) sqlite3_bind_double(put_, 4, *f); else sqlite3_bind_null(put_, 4);
+  if (i)
+    sqlite3_bind_int64(put_, 3, *i);
+  else
+    sqlite3_bind_null(put_, 3);
+  if (f)
+    sqlite3_bind_double(put_, 4, *f);
+  else
+    sqlite3_bind_null(put_, 4);
   if (s)
     sqlite3_bind_text(put_, 5, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
   else
@@ -547,7 +576,8 @@ Store::Batch::Batch(Store& s) : s_(s), exceptions_(std::uncaught_exceptions()) {
 Store::Batch::~Batch() {
   if (done_) return;
   // Left by an exception: what was written so far is only part of the group.
-  if (std::uncaught_exceptions() > exceptions_) s_.Abort("store: a batch was interrupted by an error");
+  if (std::uncaught_exceptions() > exceptions_)
+    s_.Abort("store: a batch was interrupted by an error");
   done_ = true;
   s_.End(true);
 }

@@ -93,7 +93,8 @@ class Store {
   void Failed(const char* notice);
   bool OpenMemoryFallback();
   std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file);
-  void Put(const std::string& key, int kind, const int64_t* i, const double* f, const std::string* s);
+  void Put(const std::string& key, int kind, const int64_t* i, const double* f,
+           const std::string* s);
   void Write(const std::string& line);
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;

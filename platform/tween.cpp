@@ -16,8 +16,8 @@ constexpr float kPi = 3.14159265358979323846f;
 // margin the timed sequences use.
 constexpr float kTimeEpsilon = 1e-6f;
 
-constexpr float kBack = 1.70158f;        // the usual overshoot of the back curves
-constexpr float kElasticPeriod = 0.3f;   // one wobble of the elastic curves
+constexpr float kBack = 1.70158f;       // the usual overshoot of the back curves
+constexpr float kElasticPeriod = 0.3f;  // one wobble of the elastic curves
 constexpr float kElasticInOutPeriod = 0.45f;
 
 float OutBounce(float t) {
@@ -36,7 +36,9 @@ float OutBounce(float t) {
 }
 
 float Lerp(float a, float b, float e) { return a + (b - a) * e; }
-Vec3 Lerp(Vec3 a, Vec3 b, float e) { return {Lerp(a.x, b.x, e), Lerp(a.y, b.y, e), Lerp(a.z, b.z, e)}; }
+Vec3 Lerp(Vec3 a, Vec3 b, float e) {
+  return {Lerp(a.x, b.x, e), Lerp(a.y, b.y, e), Lerp(a.z, b.z, e)};
+}
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -45,21 +47,34 @@ float Evaluate(Ease ease, float t) {
   if (!(t > 0)) return 0;
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.f);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InExpo:
+      return std::pow(2.f, 10 * t - 10);
+    case Ease::OutExpo:
+      return 1 - std::pow(2.f, -10 * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::InBack:
+      return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       float u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -86,8 +101,10 @@ float Evaluate(Ease ease, float t) {
       if (u < 0) return -0.5f * std::pow(2.f, 10 * u) * std::sin((u - s) * 2 * kPi / p);
       return 0.5f * std::pow(2.f, -10 * u) * std::sin((u - s) * 2 * kPi / p) + 1;
     }
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
   }
@@ -103,11 +120,11 @@ struct Tweens::Tween {
   Ease ease = Ease::Linear;
   Loop loop = Loop::None;
   float duration = 0, delay = 0;
-  double time = 0;  // since the tween was made, delay included
+  double time = 0;       // since the tween was made, delay included
   bool started = false;  // the delay is over and the start values are taken
   bool dead = false;
-  Vec3 from, to;         // moves and scalings; the shake's rest position in `from`
-  Vec2 amount;           // shake
+  Vec3 from, to;  // moves and scalings; the shake's rest position in `from`
+  Vec2 amount;    // shake
   float vfrom = 0, vto = 0;
   std::function<void(float)> update;
   bool IsMove() const { return kind == Kind::Move || kind == Kind::MoveY; }
@@ -266,9 +283,14 @@ void Tweens::Tick(float dt) {
         case Tween::Kind::MoveY:
           t->from = t->space == Space::World ? o->WorldPosition() : o->Rect.LocalPosition;
           break;
-        case Tween::Kind::Scale: t->from = o->Rect.LocalScale; break;
-        case Tween::Kind::Shake: t->from = o->Rect.LocalPosition; break;
-        case Tween::Kind::Value: break;
+        case Tween::Kind::Scale:
+          t->from = o->Rect.LocalScale;
+          break;
+        case Tween::Kind::Shake:
+          t->from = o->Rect.LocalPosition;
+          break;
+        case Tween::Kind::Value:
+          break;
       }
     }
     double active = t->time - t->delay;
@@ -310,7 +332,9 @@ void Tweens::Tick(float dt) {
         }
         break;
       }
-      case Tween::Kind::Scale: o->Rect.LocalScale = Lerp(t->from, t->to, e); break;
+      case Tween::Kind::Scale:
+        o->Rect.LocalScale = Lerp(t->from, t->to, e);
+        break;
       case Tween::Kind::Shake: {
         if (done) {
           o->Rect.LocalPosition = t->from;

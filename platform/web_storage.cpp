@@ -18,7 +18,7 @@ std::string g_file;
 EM_JS(char*, burger_store_stamp, (const char* file), {
   const path = UTF8ToString(file);
   let stamp = "";
-  for (const p of [path, path + "-journal"]) {
+  for (const p of[path, path + "-journal"]) {
     try {
       const st = FS.stat(p);
       stamp += p + ":" + st.mtime.getTime() + ":" + st.size + ";";
@@ -35,24 +35,25 @@ EM_JS(char*, burger_store_stamp, (const char* file), {
 // copy makes one more copy after it. The page's Module.onStoreSync hears how
 // each copy went; a failure also reaches burger_web_store_sync_failed.
 EM_JS(void, burger_store_sync, (), {
-  const s = Module.burgerSync || (Module.burgerSync = {busy: false, again: false});
+  const s = Module.burgerSync || (Module.burgerSync = {busy : false, again : false});
   if (s.busy) {
     s.again = true;
     return;
   }
   s.busy = true;
   const started = Date.now();
-  FS.syncfs(false, function(err) {
-    s.busy = false;
-    const ok = !err;
-    const why = err ? String(err.message || err.name || err.errno || err) : "";
-    if (!ok) ccall("burger_web_store_sync_failed", null, ["string"], [why]);
-    if (Module.onStoreSync) Module.onStoreSync(ok, why, Date.now() - started);
-    if (s.again) {
-      s.again = false;
-      _burger_web_store_sync_again();
-    }
-  });
+  FS.syncfs(
+      false, function(err) {
+        s.busy = false;
+        const ok = !err;
+        const why = err ? String(err.message || err.name || err.errno || err) : "";
+        if (!ok) ccall("burger_web_store_sync_failed", null, ["string"], [why]);
+        if (Module.onStoreSync) Module.onStoreSync(ok, why, Date.now() - started);
+        if (s.again) {
+          s.again = false;
+          _burger_web_store_sync_again();
+        }
+      });
 });
 
 extern "C" {

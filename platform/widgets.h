@@ -35,8 +35,8 @@ class Text : public ComponentT<Text> {
   Color Col = Color::White();
   HAlign Align = HAlign::Center;
   VAlign VAlignment = VAlign::Middle;
-  float LineSpacing = 1.0f;    // multiple of the font's line height
-  bool PointFilter = false;    // set by Point(); the renderer is nearest-neighbour always
+  float LineSpacing = 1.0f;  // multiple of the font's line height
+  bool PointFilter = false;  // set by Point(); the renderer is nearest-neighbour always
   void Reflect(Reflector& r) override;
 };
 

@@ -57,14 +57,17 @@ struct WindowInput::State {
     switch (e->type) {
       case SDL_MOUSEBUTTONDOWN:
         if (e->button.button == SDL_BUTTON_LEFT && e->button.which != SDL_TOUCH_MOUSEID)
-          s.Press(s.renderer.WindowToCanvas(static_cast<float>(e->button.x), static_cast<float>(e->button.y)));
+          s.Press(s.renderer.WindowToCanvas(static_cast<float>(e->button.x),
+                                            static_cast<float>(e->button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (e->motion.which != SDL_TOUCH_MOUSEID)
-          s.Move(s.renderer.WindowToCanvas(static_cast<float>(e->motion.x), static_cast<float>(e->motion.y)));
+          s.Move(s.renderer.WindowToCanvas(static_cast<float>(e->motion.x),
+                                           static_cast<float>(e->motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e->button.button == SDL_BUTTON_LEFT && e->button.which != SDL_TOUCH_MOUSEID) s.Release();
+        if (e->button.button == SDL_BUTTON_LEFT && e->button.which != SDL_TOUCH_MOUSEID)
+          s.Release();
         break;
       case SDL_FINGERDOWN:
         s.Press(s.FingerAt(e->tfinger));

@@ -94,7 +94,8 @@ void StatPlayer::GoLibrary() {
       if (met) {
         design->MakeCustomerId(id, "", 1);
       } else if (GameObject* prefab = HatenaPrefab.Get()) {
-        GameObject& q = GetScene().Instantiate(*prefab, LibraryField.Get(), Object().WorldPosition());
+        GameObject& q =
+            GetScene().Instantiate(*prefab, LibraryField.Get(), Object().WorldPosition());
         q.SetWorldPosition({0, 0, 0});
         q.Tag = "Customer";
       }
@@ -144,11 +145,16 @@ void StatPlayer::Infomation(int Id) {
   SetLabel(LibDisLv, std::to_string(numeric::ParseInt(cell(c.LowDisLv)) - 1));
 
   const std::string& rare = cell(c.LowRare);
-  if (rare == "R") SetLabel(LibRare, "R", p.GYellow);
-  else if (rare == "UC") SetLabel(LibRare, "UC", p.GSilver);
-  else if (rare == "C") SetLabel(LibRare, "C", p.GCopper);
-  else if (rare == "SUS") SetLabel(LibRare, "UC", p.GSilver);  // never revealed as such
-  else SetLabel(LibRare, rare);
+  if (rare == "R")
+    SetLabel(LibRare, "R", p.GYellow);
+  else if (rare == "UC")
+    SetLabel(LibRare, "UC", p.GSilver);
+  else if (rare == "C")
+    SetLabel(LibRare, "C", p.GCopper);
+  else if (rare == "SUS")
+    SetLabel(LibRare, "UC", p.GSilver);  // never revealed as such
+  else
+    SetLabel(LibRare, rare);
   Show(InfoWindow, true);
 }
 

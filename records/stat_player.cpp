@@ -16,30 +16,60 @@
 
 namespace {
 // The labels of the library, the high-score table and its details window.
-constexpr const char* kPointLabels[] = {
-    "LibName",      "LibText",      "LibDropName",   "LibDropPower",   "LibDropSus",
-    "LibMeatName",  "LibMeatPower", "LibMeatSus",    "LibDropG",       "LibHp",
-    "LibSaveSus",   "LibPopLv",     "LibDisLv",      "LibRare",        "LibCompleteNumber",
-    "TextMaxG1",    "TextMaxLv1",   "TextMaxDays1",  "TextMaxG2",      "TextMaxLv2",
-    "TextMaxDays2", "TextMaxG3",    "TextMaxLv3",    "TextMaxDays3",   "TextMaxG4",
-    "TextMaxLv4",   "TextMaxDays4", "TextMaxG5",     "TextMaxLv5",     "TextMaxDays5",
-    "InfoRank",     "InfoG",        "InfoLv",        "InfoDays",       "InfoPlayCount",
-    "InfoResult",   "InfoGetG",     "InfoCustomerNumber", "InfoVictory", "InfoKill"};
+constexpr const char* kPointLabels[] = {"LibName",
+                                        "LibText",
+                                        "LibDropName",
+                                        "LibDropPower",
+                                        "LibDropSus",
+                                        "LibMeatName",
+                                        "LibMeatPower",
+                                        "LibMeatSus",
+                                        "LibDropG",
+                                        "LibHp",
+                                        "LibSaveSus",
+                                        "LibPopLv",
+                                        "LibDisLv",
+                                        "LibRare",
+                                        "LibCompleteNumber",
+                                        "TextMaxG1",
+                                        "TextMaxLv1",
+                                        "TextMaxDays1",
+                                        "TextMaxG2",
+                                        "TextMaxLv2",
+                                        "TextMaxDays2",
+                                        "TextMaxG3",
+                                        "TextMaxLv3",
+                                        "TextMaxDays3",
+                                        "TextMaxG4",
+                                        "TextMaxLv4",
+                                        "TextMaxDays4",
+                                        "TextMaxG5",
+                                        "TextMaxLv5",
+                                        "TextMaxDays5",
+                                        "InfoRank",
+                                        "InfoG",
+                                        "InfoLv",
+                                        "InfoDays",
+                                        "InfoPlayCount",
+                                        "InfoResult",
+                                        "InfoGetG",
+                                        "InfoCustomerNumber",
+                                        "InfoVictory",
+                                        "InfoKill"};
 
 // Names of the nine high-score columns, as their field and key names begin.
-constexpr const char* kSlotKeyStems[9] = {"MaxLv",      "MaxDays", "MaxKill",   "MaxCustomer",
-                                          "MaxCustomerVictory", "MaxG", "MaxgetG", "CountPlay",
-                                          "EndCard"};
-constexpr const char* kSlotFieldStems[9] = {"MaxLv",      "MaxDays", "MaxKill",   "MaxCustomer",
-                                            "MaxCustomerVictory", "MaxG", "MaxGetG", "CountPlay",
-                                            "EndCard"};
+constexpr const char* kSlotKeyStems[9] = {
+    "MaxLv", "MaxDays", "MaxKill",   "MaxCustomer", "MaxCustomerVictory",
+    "MaxG",  "MaxgetG", "CountPlay", "EndCard"};
+constexpr const char* kSlotFieldStems[9] = {
+    "MaxLv", "MaxDays", "MaxKill",   "MaxCustomer", "MaxCustomerVictory",
+    "MaxG",  "MaxGetG", "CountPlay", "EndCard"};
 }  // namespace
 
 StatPlayer::StatPlayer() {
   const char* places[5] = {"Name", "image", "Power", "Color", "Sus"};
   for (int i = 0; i < 4; ++i)
-    for (int p = 0; p < 5; ++p)
-      ItemKeys[i][p] = "Item" + std::to_string(i + 1) + places[p] + "Key";
+    for (int p = 0; p < 5; ++p) ItemKeys[i][p] = "Item" + std::to_string(i + 1) + places[p] + "Key";
   const char* market[5] = {"Name", "PicturePath", "Power", "Color", "Sus"};
   for (int i = 0; i < 2; ++i)
     for (int p = 0; p < 5; ++p)
@@ -67,8 +97,8 @@ void StatPlayer::Start() {
   // The play count only grows by one a run: a stored count no game reaches
   // would overflow at the next run's end.
   if (TotalCountPlay < 0 || TotalCountPlay > kMaxPlays) {
-    Svc().log.Write("\"" + TotalCountPlayKey + "\" is " + std::to_string(TotalCountPlay) + ", outside 0.." +
-                    std::to_string(kMaxPlays) + "; counting on from " +
+    Svc().log.Write("\"" + TotalCountPlayKey + "\" is " + std::to_string(TotalCountPlay) +
+                    ", outside 0.." + std::to_string(kMaxPlays) + "; counting on from " +
                     std::to_string(TotalCountPlay < 0 ? 0 : kMaxPlays));
     TotalCountPlay = TotalCountPlay < 0 ? 0 : kMaxPlays;
   }
@@ -100,7 +130,8 @@ void StatPlayer::Start() {
   if (!text.empty()) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_object() && j.contains("List") && j["List"].is_array()) {
-      for (auto& v : j["List"]) LoadedCustomerList.push_back(v.is_number_integer() ? v.get<int>() : 0);
+      for (auto& v : j["List"])
+        LoadedCustomerList.push_back(v.is_number_integer() ? v.get<int>() : 0);
     } else {
       Svc().log.Write("CustomerListKey: stored list unreadable, starting with no customers met");
     }
@@ -114,8 +145,7 @@ bool StatPlayer::Save() {
   if (!run) return false;
   // Step 1: everything is read before the high-score write clears the counters.
   const ::StatGame& v = *run;
-  const int kills = MaxKill, served = MaxCustomer, victories = MaxCustomerVictory,
-            earned = MaxGetG;
+  const int kills = MaxKill, served = MaxCustomer, victories = MaxCustomerVictory, earned = MaxGetG;
   Store& st = Svc().store;
   // The whole save lands in one transaction: record, high-score keys and the
   // "ExistSave" mark are there together or not at all, so an interrupted save
@@ -198,9 +228,11 @@ bool StatPlayer::SavedRunPlayable(std::string* fault) const {
   whole(SaveCustomerVictoryKey, 0, kCount);
   whole(ModifyGKey, -100, 1000);
   whole(ModifySusKey, -100, 1000);
-  for (const std::string* k : {&PoliceCost1Key, &PoliceCost2Key, &MarketItem1CostKey, &MarketItem2CostKey})
+  for (const std::string* k :
+       {&PoliceCost1Key, &PoliceCost2Key, &MarketItem1CostKey, &MarketItem2CostKey})
     whole(*k, 0, kMoney);
-  for (const std::string* k : {&PoliceReturn1Key, &PoliceReturn2Key, &HomeReturn1Key, &HomeReturn2Key})
+  for (const std::string* k :
+       {&PoliceReturn1Key, &PoliceReturn2Key, &HomeReturn1Key, &HomeReturn2Key})
     whole(*k, 0, 100);
   for (const std::string* k : {&ChurchReturn1Key, &ChurchReturn2Key}) whole(*k, -100, 1000);
   if (why.empty()) {
@@ -221,7 +253,8 @@ bool StatPlayer::SavedRunPlayable(std::string* fault) const {
       bool ok = false;
       float v = numeric::ParseFloat(st.GetString(ItemKeys[i][p]), &ok);
       if (!ok || !(v >= 0.f && v <= 1000000.f)) {
-        why = "\"" + ItemKeys[i][p] + "\" is \"" + st.GetString(ItemKeys[i][p]) + "\", not a number in range";
+        why = "\"" + ItemKeys[i][p] + "\" is \"" + st.GetString(ItemKeys[i][p]) +
+              "\", not a number in range";
         break;
       }
     }
@@ -415,8 +448,8 @@ int StatPlayer::SortHighScore() {
     for (int c = 0; c < 9; ++c) grid[s][c] = Slots[s][c];
     grid[s][9] = 0;
   }
-  grid[5] = {MaxLv, MaxDays, MaxKill, MaxCustomer, MaxCustomerVictory, MaxG, MaxGetG,
-             TotalCountPlay, EndCard, 1};
+  grid[5] = {MaxLv, MaxDays, MaxKill,        MaxCustomer, MaxCustomerVictory,
+             MaxG,  MaxGetG, TotalCountPlay, EndCard,     1};
   grid = BubbleSort(grid, 5, 1, 6);
   int place = 0;
   for (int s = 0; s < 5; ++s) {
@@ -446,31 +479,45 @@ void StatPlayer::HighScoreRankIn(int place) {
   if (place < 1 || place > 5) return;
   RankInNumber = place;
   for (int s = 4; s >= place; --s) Slots[s] = Slots[s - 1];
-  Slots[place - 1] = {MaxLv, MaxDays, MaxKill, MaxCustomer, MaxCustomerVictory, MaxG, MaxGetG,
-                      TotalCountPlay, EndCard};
+  Slots[place - 1] = {MaxLv, MaxDays, MaxKill,        MaxCustomer, MaxCustomerVictory,
+                      MaxG,  MaxGetG, TotalCountPlay, EndCard};
 }
 
 std::string StatPlayer::EndCardPass(int EndNumber) {
   switch (EndNumber) {
-    case 1: return "arrest";
-    case 2: return "dorei";
-    case 3: return "tabi";
-    case 4: return "tabi";
-    case 5: return "shop";
-    case 6: return "win";
-    default: return "mu";
+    case 1:
+      return "arrest";
+    case 2:
+      return "dorei";
+    case 3:
+      return "tabi";
+    case 4:
+      return "tabi";
+    case 5:
+      return "shop";
+    case 6:
+      return "win";
+    default:
+      return "mu";
   }
 }
 
 std::string StatPlayer::EndCardName(int EndNumber) {
   switch (EndNumber) {
-    case 1: return "ゲームオーバー";
-    case 2: return "ゲームオーバー";
-    case 3: return "たびだち（タイムアップ）";
-    case 4: return "たびだち（カルマオーバー）";
-    case 5: return "ゲームクリア";
-    case 6: return "パーフェクトクリア";
-    default: return "データなし";
+    case 1:
+      return "ゲームオーバー";
+    case 2:
+      return "ゲームオーバー";
+    case 3:
+      return "たびだち（タイムアップ）";
+    case 4:
+      return "たびだち（カルマオーバー）";
+    case 5:
+      return "ゲームクリア";
+    case 6:
+      return "パーフェクトクリア";
+    default:
+      return "データなし";
   }
 }
 

@@ -21,7 +21,7 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
   StatPlayer();
 
   ObjRef StatGame;  // the object that carries the run state
-  ObjRef Script;          // the controllers' object
+  ObjRef Script;    // the controllers' object
 
   // ---- The saved run ----
   int ExistSave = 0;
@@ -41,7 +41,8 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
               HomeReturn1Key = " HomeReturn1Key", HomeReturn2Key = " HomeReturn2Key";
   // Market offers 1..2: name, picture, power, colour, karma keys, then the cost key.
   std::array<std::array<std::string, 5>, 2> MarketItemKeys;
-  std::string MarketItem1CostKey = " MarketItem1CostKey", MarketItem2CostKey = " MarketItem2CostKey";
+  std::string MarketItem1CostKey = " MarketItem1CostKey",
+              MarketItem2CostKey = " MarketItem2CostKey";
   std::array<std::string, 20> CIDKey, CColorKey;
 
   // ---- Story and tutorial flags (0 = not seen yet) ----

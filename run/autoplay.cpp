@@ -120,10 +120,9 @@ std::string JsonString(const std::string& s) {
 
 constexpr const char* kSundayPlaces[4] = {"ButtonPolice", "ButtonChurch", "ButtonHome",
                                           "ButtonMarket"};
-constexpr const char* kSundayOffers[8] = {"ActButtonPolice1", "ActButtonPolice2",
-                                          "ActButtonChurch1", "ActButtonChurch2",
-                                          "ActButtonHome1",   "ActButtonHome2",
-                                          "ActButtonMarket1", "ActButtonMarket2"};
+constexpr const char* kSundayOffers[8] = {
+    "ActButtonPolice1", "ActButtonPolice2", "ActButtonChurch1", "ActButtonChurch2",
+    "ActButtonHome1",   "ActButtonHome2",   "ActButtonMarket1", "ActButtonMarket2"};
 
 class Bot {
  public:
@@ -375,8 +374,8 @@ class Bot {
     if (Shown("TutorialAll")) return Tutorial();
     NoteStory();
     // Scenes are read through, line by line (the whole-scene skip is left alone).
-    for (const char* n : {"EndButton0", "EndButton1", "EndButton2", "StorySkipButton",
-                          "StoryNextButton"})
+    for (const char* n :
+         {"EndButton0", "EndButton1", "EndButton2", "StorySkipButton", "StoryNextButton"})
       if (TapIfReady(n)) return Step::Tapped;
 
     // A run that ranked shows the high-score table with its line glowing.
@@ -954,9 +953,12 @@ std::optional<AutoplayStrategy> AutoplayStrategyNamed(const std::string& name) {
 
 const char* AutoplayStrategyName(AutoplayStrategy s) {
   switch (s) {
-    case AutoplayStrategy::Careful: return "careful";
-    case AutoplayStrategy::Greedy: return "greedy";
-    case AutoplayStrategy::Random: return "random";
+    case AutoplayStrategy::Careful:
+      return "careful";
+    case AutoplayStrategy::Greedy:
+      return "greedy";
+    case AutoplayStrategy::Random:
+      return "random";
   }
   return "careful";
 }

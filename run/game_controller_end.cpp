@@ -78,7 +78,10 @@ void GameController::DaysEnd() {
   auto* story = OnScript<StoryController>(*this);
   if (!st || !story) return;
   const int g = st->StatG;
-  story->StartStory(g < 3000000 ? "Ending1" : g < 5000000 ? "Ending2" : g < 10000000 ? "Ending3" : "Ending4");
+  story->StartStory(g < 3000000    ? "Ending1"
+                    : g < 5000000  ? "Ending2"
+                    : g < 10000000 ? "Ending3"
+                                   : "Ending4");
 }
 
 int GameController::GetEndFine(const std::string& NowStoryKey) {
@@ -119,8 +122,10 @@ void GameController::RankInOrNot() {
   // No place in the table, or a bad ending: a hint for the next run, which
   // leads back to the menu.
   PopupGameOver->SetActive(false);
-  if (auto* story = OnScript<StoryController>(*this)) story->RandomEndHint();
-  else GoMenu();
+  if (auto* story = OnScript<StoryController>(*this))
+    story->RandomEndHint();
+  else
+    GoMenu();
 }
 
 void GameController::OpenRankIn() {

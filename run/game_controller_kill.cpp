@@ -227,7 +227,8 @@ void GameController::GetPickUp() {
   IntoHand(*st, r);
   PopupGetItem->SetActive(true);
   PopupHand->SetActive(false);
-  SetText(PopupGetText, "だれも まんぞく しなかったので、\nそのへんで" + r[0] + "\n を ひろいました");
+  SetText(PopupGetText,
+          "だれも まんぞく しなかったので、\nそのへんで" + r[0] + "\n を ひろいました");
   if (auto* hud = Hud(*this)) hud->DrawGetItem(r);
 }
 

@@ -10,8 +10,8 @@ namespace {
 // The serving controls are unusable while a serving tutorial is open; closing
 // it makes them usable again.
 void StartServingTutorial(GameController& g, const std::string& key) {
-  for (ObjRef* r : {&g.ButtonSave, &g.Button4Items1, &g.Button4Items2, &g.Button4Items3,
-                    &g.Button4Items4})
+  for (ObjRef* r :
+       {&g.ButtonSave, &g.Button4Items1, &g.Button4Items2, &g.Button4Items3, &g.Button4Items4})
     SetInteractable(*r, false);
   if (auto* t = Tutorial(g)) t->StartTutorial(key);
 }
@@ -79,10 +79,10 @@ void GameController::CustomerStart1() {
                     &PopupDisposeItem, &Message})
     (*r)->SetActive(false);
   CustomerField->SetActive(true);
-  for (ObjRef* r : {&Buns1, &Buns2, &PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult,
-                    &TapButton, &PopupSave, &PopupLoad, &PopupSaveSus, &PopupAction,
-                    &PopupSelectAction, &PopupRankIn, &Button6Items5, &Button6Items6,
-                    &CustomerFieldBack, &CustomerFieldCollider})
+  for (ObjRef* r :
+       {&Buns1, &Buns2, &PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult, &TapButton,
+        &PopupSave, &PopupLoad, &PopupSaveSus, &PopupAction, &PopupSelectAction, &PopupRankIn,
+        &Button6Items5, &Button6Items6, &CustomerFieldBack, &CustomerFieldCollider})
     (*r)->SetActive(false);
   LowerBlock();
 }
@@ -112,8 +112,8 @@ void GameController::CustomerStart2() {
   auto* hud = Hud(*this);
   if (hud) hud->DrawAll();
   FieldBlock->SetActive(false);
-  for (ObjRef* r : {&Button4Items, &Message, &CustomerField, &CustomerFieldBack,
-                    &CustomerFieldCollider})
+  for (ObjRef* r :
+       {&Button4Items, &Message, &CustomerField, &CustomerFieldBack, &CustomerFieldCollider})
     (*r)->SetActive(true);
   for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
     SetInteractable(*r, true);

@@ -274,7 +274,8 @@ Co GameController::GoSelectOKCoroutine() {
   Scene& scene = GetScene();
   auto& tw = Svc().tweens;
   for (const char* tag : {"Top0", "Top1", "Top2", "Top3", "Item0", "Item1", "Item2", "Item3"})
-    if (GameObject* o = scene.FindWithTag(tag)) tw.MoveY(o->Handle(), 1000, T1, Ease::Linear, Space::Local);
+    if (GameObject* o = scene.FindWithTag(tag))
+      tw.MoveY(o->Handle(), 1000, T1, Ease::Linear, Space::Local);
   const bool customerPicked = IsTopTag(SelectItemImage1->Tag) || IsTopTag(SelectItemImage2->Tag);
   if (customerPicked) {
     tw.MoveY(SelectItem1->Handle(), 30, T1, Ease::Linear, Space::Local);

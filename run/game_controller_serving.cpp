@@ -14,10 +14,14 @@ using namespace run;
 namespace {
 ObjRef HandButtonOf(GameController& g, int n) {
   switch (n) {
-    case 1: return g.Button4Items1;
-    case 2: return g.Button4Items2;
-    case 3: return g.Button4Items3;
-    default: return g.Button4Items4;
+    case 1:
+      return g.Button4Items1;
+    case 2:
+      return g.Button4Items2;
+    case 3:
+      return g.Button4Items3;
+    default:
+      return g.Button4Items4;
   }
 }
 }  // namespace
@@ -66,7 +70,8 @@ Co GameController::GoAttackCoroutine() {
     if (GameObject* b = HandButtonOf(*this, n).Get())
       tw.Move(b->Handle(), {x, -750, 0}, Time1, Ease::Linear, Space::World);
   }
-  if (GameObject* w = UseWaku.Get()) tw.Move(w->Handle(), {0, -405, 0}, Time1, Ease::Linear, Space::World);
+  if (GameObject* w = UseWaku.Get())
+    tw.Move(w->Handle(), {0, -405, 0}, Time1, Ease::Linear, Space::World);
   tw.Move(Buns1->Handle(), {0, -304, 0}, Time1, Ease::Linear, Space::World);
   tw.Move(Buns2->Handle(), {0, -509, 0}, Time1, Ease::Linear, Space::World);
   if (GameObject* w = UseWaku.Get()) {
@@ -240,8 +245,8 @@ Co GameController::AttackCoroutine() {
     GTime = 0;
   }
   // Karma is added by every serving, satisfied or not, rounded up.
-  ResultGetSus = static_cast<float>(
-      std::ceil(static_cast<double>(GetSus) * (st->ModifySus + 100) / 100.0));
+  ResultGetSus =
+      static_cast<float>(std::ceil(static_cast<double>(GetSus) * (st->ModifySus + 100) / 100.0));
   co_await Wait(BlinkTime + HeartTime + MaTime + GTime / 10);
 
   // Step 1: the counters count up.

@@ -109,12 +109,13 @@ void GameController::GameStart() {
     (*r)->SetActive(false);
   Message->SetActive(true);
   CustomerField->SetActive(true);
-  for (ObjRef* r : {&PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult, &TapButton,
-                    &PopupSave, &PopupLoad, &PopupSaveSus, &PopupAction, &PopupSelectAction,
-                    &PopupRankIn})
+  for (ObjRef* r :
+       {&PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult, &TapButton, &PopupSave,
+        &PopupLoad, &PopupSaveSus, &PopupAction, &PopupSelectAction, &PopupRankIn})
     (*r)->SetActive(false);
   PopupHand->SetActive(true);
-  for (ObjRef* r : {&Hand, &HandButton, &Buns1, &Buns2, &Button6Items5, &Button6Items6, &FieldBlock})
+  for (ObjRef* r :
+       {&Hand, &HandButton, &Buns1, &Buns2, &Button6Items5, &Button6Items6, &FieldBlock})
     (*r)->SetActive(false);
   CustomerFieldBack->SetActive(true);
   CustomerFieldCollider->SetActive(true);

@@ -3,19 +3,19 @@
 #include <array>
 #include <string_view>
 
+#include "data/stat_game.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"
-#include "data/stat_game.h"
 #include "run/game_controller.h"
 #include "sound/sound_controller.h"
 
 namespace {
 
-constexpr const char* kAt = "\xEF\xBC\xA0";         // "＠"
+constexpr const char* kAt = "\xEF\xBC\xA0";  // "＠"
 
 // The placeholder words, in the order they are tried: the first one a line
 // holds is the one replaced. Each leaves "＠" and some blank room behind, and
@@ -40,8 +40,8 @@ const std::array<Placeholder, 7> kPlaceholders = {{
 // Keys of the scenes that open the game (mode 0) and end a run (mode 1).
 constexpr std::array<std::string_view, 2> kOpeningKeys = {"Opening", "SkipOpening"};
 constexpr std::array<std::string_view, 12> kEndingKeys = {
-    "EndingKarma1", "EndingKarma2", "Ending1",         "Ending2",
-    "Ending3",      "Ending4",      "SkipEnding1",     "SkipEnding2",
+    "EndingKarma1", "EndingKarma2", "Ending1",          "Ending2",
+    "Ending3",      "Ending4",      "SkipEnding1",      "SkipEnding2",
     "SkipEnding3",  "SkipEnding4",  "SkipEndingKarma1", "SkipEndingKarma2"};
 
 bool IsHintKey(const std::string& key) {
@@ -109,13 +109,20 @@ void StoryController::StartStory(const std::string& StoryKey) {
   LowSceneName = LowPerson1 = LowPerson2 = LowFukidashi = LowPlace = LowSerif = 0;
   for (int c = 0; c < StoryData.Cols(); ++c) {
     const std::string& h = StoryData.At(0, c);
-    if (h == "SceneName") LowSceneName = c;
-    else if (h == "Person1") LowPerson1 = c;
-    else if (h == "Person2") LowPerson2 = c;
-    else if (h == "Fukidashi") LowFukidashi = c;
-    else if (h == "Place") LowPlace = c;
-    else if (h == "Serif") LowSerif = c;
-    else log.Write("ストーリーに分類不能な列がある");
+    if (h == "SceneName")
+      LowSceneName = c;
+    else if (h == "Person1")
+      LowPerson1 = c;
+    else if (h == "Person2")
+      LowPerson2 = c;
+    else if (h == "Fukidashi")
+      LowFukidashi = c;
+    else if (h == "Place")
+      LowPlace = c;
+    else if (h == "Serif")
+      LowSerif = c;
+    else
+      log.Write("ストーリーに分類不能な列がある");
   }
 
   // The scene: every row whose first cell is the key, in table order.
@@ -184,9 +191,12 @@ void StoryController::ReadLine() {
 
   const std::string& speaker = balloon == "L" ? person1 : balloon == "R" ? person2 : std::string();
   std::string voice = "SEVoiceNone";
-  if (speaker == "Morrel" || speaker == "Morrel2" || speaker == "Police") voice = "SEVoiceMan";
-  else if (speaker == "Miyako" || speaker == "HintGirl") voice = "SEVoiceWoman";
-  else if (speaker == "Death" || speaker == "HintMan") voice = "SEVoiceOld";
+  if (speaker == "Morrel" || speaker == "Morrel2" || speaker == "Police")
+    voice = "SEVoiceMan";
+  else if (speaker == "Miyako" || speaker == "HintGirl")
+    voice = "SEVoiceWoman";
+  else if (speaker == "Death" || speaker == "HintMan")
+    voice = "SEVoiceOld";
 
   // Counted before the typing starts, so that a line typed out at once (an
   // empty one) still sees that it was the last.

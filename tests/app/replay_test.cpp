@@ -103,7 +103,9 @@ TEST_P(ReplayTest, ARecordedBotRunReplaysToTheSameState) {
 
 INSTANTIATE_TEST_SUITE_P(Strategies, ReplayTest,
                          ::testing::Values(AutoplayStrategy::Careful, AutoplayStrategy::Random),
-                         [](const auto& info) { return std::string(AutoplayStrategyName(info.param)); });
+                         [](const auto& info) {
+                           return std::string(AutoplayStrategyName(info.param));
+                         });
 
 TEST(RecordedSeedTest, ReadsTheSeedFromTheHead) {
   struct Case {

@@ -314,7 +314,8 @@ TEST_F(ScriptDriverTest, FailuresStopTheScriptNamingTheLine) {
   err_.str("");
   std::string junk = "dance\xff\x1b[2J" + std::string(10'000'000, 'x') + "\n";
   EXPECT_EQ(Run(junk), 1);
-  EXPECT_NE(err_.str().find("unknown command 'dance\\xFF\\x1B[2Jxxx"), std::string::npos) << err_.str().substr(0, 400);
+  EXPECT_NE(err_.str().find("unknown command 'dance\\xFF\\x1B[2Jxxx"), std::string::npos)
+      << err_.str().substr(0, 400);
   EXPECT_LT(err_.str().size(), 400u);
   EXPECT_EQ(err_.str().find('\x1b'), std::string::npos);
   // A timed-out until waited its timeout in game time, no more.

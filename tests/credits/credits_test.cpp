@@ -53,13 +53,14 @@ TEST_F(SettingScreen, EveryLinkOpensItsWorksPageAndTheTwoFontEntriesShareOne) {
     const char* button;
     const char* operation;
   };
-  const Link links[] = {{"LinkJF20", "OpenJF20"},        {"LinkJF68", "OpenJF68"},
-                        {"LinkPixel", "OpenPixel"},      {"LinkZembly", "OpenZembly"},
-                        {"LinkKoka", "OpenKoka"},        {"LinkLetterSpacing", "OpenLetterSpacing"},
-                        {"LinkCSV", "OpenCSV"},          {"LinkAyu", "OpenAyu"},
-                        {"LinkSdlImage", "OpenSdlImage"}, {"LinkBox2D", "OpenBox2D"},
-                        {"LinkSqlite", "OpenSqlite"},    {"LinkFreeType", "OpenFreeType"},
-                        {"LinkZlib", "OpenZlib"}};
+  const Link links[] = {
+      {"LinkJF20", "OpenJF20"},         {"LinkJF68", "OpenJF68"},
+      {"LinkPixel", "OpenPixel"},       {"LinkZembly", "OpenZembly"},
+      {"LinkKoka", "OpenKoka"},         {"LinkLetterSpacing", "OpenLetterSpacing"},
+      {"LinkCSV", "OpenCSV"},           {"LinkAyu", "OpenAyu"},
+      {"LinkSdlImage", "OpenSdlImage"}, {"LinkBox2D", "OpenBox2D"},
+      {"LinkSqlite", "OpenSqlite"},     {"LinkFreeType", "OpenFreeType"},
+      {"LinkZlib", "OpenZlib"}};
   const auto& opened = game->Svc().app.OpenedURLs();
   std::set<std::string> seven;
   for (const Link& l : links) {

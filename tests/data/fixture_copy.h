@@ -1,12 +1,12 @@
 #pragma once
 // Copies of the good fixture in a temporary folder, to be broken one way at a time.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 inline std::filesystem::path GoodFixture() {
   return std::filesystem::path(BURGER_SOURCE_DIR) / "tests/data/fixtures/good";

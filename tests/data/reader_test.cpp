@@ -69,7 +69,8 @@ TEST(TableReader, ABrokenTableStopsTheGameNamingTheFileAndLine) {
     std::string message;
   };
   for (const Case& k : std::vector<Case>{
-           {"tables/LvDesignCSV.csv", "7,700,10,60,30,10,5,7,1", "7,700,10,60", "tables/LvDesignCSV.csv: line 8: 4 cells, the header has 9"},
+           {"tables/LvDesignCSV.csv", "7,700,10,60,30,10,5,7,1", "7,700,10,60",
+            "tables/LvDesignCSV.csv: line 8: 4 cells, the header has 9"},
            {"tables/StoryCSV.csv", "SceneName,Person1,Person2,Fukidashi,Place,Serif\n", "", ""},
            {"tables/EndHintCSV.csv", "", "", "tables/EndHintCSV.csv: the table is missing"},
        }) {
@@ -96,5 +97,6 @@ TEST(TableReader, WriteMapDatasLogsEveryCell) {
   CSVDataReader& reader = *l.game->GetScene().Find("Script")->Get<CSVDataReader>();
   l.game->Svc().log.Clear();
   reader.WriteMapDatas(ParseCsvText("a,b\n1,2").grid, 2, 2);
-  EXPECT_EQ(l.game->Svc().log.Lines(), (std::vector<std::string>{"0-0:a", "0-1:b", "1-0:1", "1-1:2"}));
+  EXPECT_EQ(l.game->Svc().log.Lines(),
+            (std::vector<std::string>{"0-0:a", "0-1:b", "1-0:1", "1-1:2"}));
 }

@@ -25,15 +25,23 @@ TEST(TableFormat, EdgeCases) {
     Grid grid;
   };
   for (const Case& k : std::vector<Case>{
-           {"CR LF ends lines without empty rows", "a,b,c\r\n1,2,3\r\n4,5,6\r\n", {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}}},
+           {"CR LF ends lines without empty rows",
+            "a,b,c\r\n1,2,3\r\n4,5,6\r\n",
+            {{"a", "b", "c"}, {"1", "2", "3"}, {"4", "5", "6"}}},
            {"lone CR and blank lines", "a,b\r1,2\n\n\n3,4", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
-           {"doubled commas are one separator", "a,b,c\n1,,2,3", {{"a", "b", "c"}, {"1", "2", "3"}}},
+           {"doubled commas are one separator",
+            "a,b,c\n1,,2,3",
+            {{"a", "b", "c"}, {"1", "2", "3"}}},
            {"trailing comma adds nothing", "a,b,\n1,2,", {{"a", "b"}, {"1", "2"}}},
-           {"cells beyond the header are ignored", "a,b,c\n1,2,3,4", {{"a", "b", "c"}, {"1", "2", "3"}}},
+           {"cells beyond the header are ignored",
+            "a,b,c\n1,2,3,4",
+            {{"a", "b", "c"}, {"1", "2", "3"}}},
            {"blanks are kept", "a,b\n1, 2", {{"a", "b"}, {"1", " 2"}}},
            {"a line of spaces stays", "a\n  \n1", {{"a"}, {"  "}, {"1"}}},
            {"header only", "Id,Name,Image\n", {{"Id", "Name", "Image"}}},
-           {"Japanese cells", "Name,Text\nにく,おいしい／にく", {{"Name", "Text"}, {"にく", "おいしい／にく"}}},
+           {"Japanese cells",
+            "Name,Text\nにく,おいしい／にく",
+            {{"Name", "Text"}, {"にく", "おいしい／にく"}}},
        }) {
     CsvParse p = ParseCsvText(k.text);
     EXPECT_EQ(Rows(p.grid), k.grid) << k.what;
@@ -58,7 +66,8 @@ TEST(Colours, Conversions) {
   EXPECT_NEAR(c.g, 0.4f, 0.001f);
   EXPECT_NEAR(c.b, 0.271f, 0.001f);
   EXPECT_EQ(c.a, 1.f);
-  EXPECT_EQ(ColorGetter::ToColor("#DD664580"), (Color{221 / 255.f, 102 / 255.f, 69 / 255.f, 128 / 255.f}));
+  EXPECT_EQ(ColorGetter::ToColor("#DD664580"),
+            (Color{221 / 255.f, 102 / 255.f, 69 / 255.f, 128 / 255.f}));
   for (const char* bad : {"None", "", "dd6645", "#dd664", "#dd66451", "#gg6645", "#fff"}) {
     EXPECT_EQ(ColorGetter::ToColor(bad), Color::Clear()) << bad;
     EXPECT_FALSE(ColorGetter::IsColor(bad)) << bad;
@@ -80,9 +89,11 @@ TEST(RunState, ConstructionDefaults) {
   EXPECT_EQ(g.MaxDays, 30);
   EXPECT_EQ(g.Wairo, 5000000);
   const ItemRecord placeholder{"Name", "PictuePath", "Power", "Color", "Sus"};
-  for (const ItemRecord* r : {&g.Item1, &g.Item2, &g.Item3, &g.Item4, &g.Item5, &g.Item6, &g.MarketItem1, &g.MarketItem2})
+  for (const ItemRecord* r :
+       {&g.Item1, &g.Item2, &g.Item3, &g.Item4, &g.Item5, &g.Item6, &g.MarketItem1, &g.MarketItem2})
     EXPECT_EQ(*r, placeholder);
-  for (const CsvGrid* p : {&g.CustmerC, &g.CustmerUC, &g.CustmerR, &g.CustmerSus}) EXPECT_TRUE(p->IsNonePool());
+  for (const CsvGrid* p : {&g.CustmerC, &g.CustmerUC, &g.CustmerR, &g.CustmerSus})
+    EXPECT_TRUE(p->IsNonePool());
 }
 
 TEST(RunState, RunStartReplacesEveryRecordAndClearsTheOffers) {
@@ -101,7 +112,8 @@ TEST(RunState, RunStartReplacesEveryRecordAndClearsTheOffers) {
     EXPECT_EQ(*r, (ItemRecord{"", "None", "None", "None", "None"}));
   for (const ItemRecord* r : {&g.Item5, &g.Item6, &g.MarketItem1, &g.MarketItem2, &g.UseItemData})
     EXPECT_TRUE(r->IsNone() && *r == ItemRecord::None());
-  EXPECT_EQ(g.ModifyG + g.ModifySus + g.PoliceCost1 + g.HomeReturn2 + g.MarketCost2 + g.UseItemNum, 0);
+  EXPECT_EQ(g.ModifyG + g.ModifySus + g.PoliceCost1 + g.HomeReturn2 + g.MarketCost2 + g.UseItemNum,
+            0);
   // Level and day are the run's own business (new run or resume).
   EXPECT_EQ(g.StatLv, 9);
   EXPECT_EQ(g.StatDays, 12);

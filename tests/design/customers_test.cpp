@@ -58,8 +58,8 @@ TEST(Arrivals, DrawOrderRarityRowVariationsPositionPushTint) {
       float v = numeric::ParseFloat(pool.At(row, col));
       return numeric::RoundToInt(expect.Range(0.8f * v, 1.2f * v));
     };
-    int hp = vary(6), money = vary(9), meatPower = vary(16), meatSus = vary(17), dropPower = vary(12),
-        dropSus = vary(13);
+    int hp = vary(6), money = vary(9), meatPower = vary(16), meatSus = vary(17),
+        dropPower = vary(12), dropSus = vary(13);
     int x = expect.Range(-200, 200);
     expect.Range(-2.5f, 2.5f);
     expect.Range(0, 50000);
@@ -77,9 +77,11 @@ TEST(Arrivals, DrawOrderRarityRowVariationsPositionPushTint) {
     EXPECT_EQ(s.Rarerity, pool.At(row, 5));
     EXPECT_EQ(s.Hp, hp);
     EXPECT_EQ(s.DropG, money);
-    EXPECT_EQ(s.DropMeat, (ItemRecord{pool.At(row, 14), pool.At(row, 15), std::to_string(std::min(meatPower, 99)), "",
+    EXPECT_EQ(s.DropMeat, (ItemRecord{pool.At(row, 14), pool.At(row, 15),
+                                      std::to_string(std::min(meatPower, 99)), "",
                                       std::to_string(std::min(meatSus, 99))}));
-    EXPECT_EQ(s.DropItem, (ItemRecord{pool.At(row, 10), pool.At(row, 11), std::to_string(std::min(dropPower, 99)), "",
+    EXPECT_EQ(s.DropItem, (ItemRecord{pool.At(row, 10), pool.At(row, 11),
+                                      std::to_string(std::min(dropPower, 99)), "",
                                       std::to_string(std::min(dropSus, 99))}));
     EXPECT_FLOAT_EQ(c->WorldPosition().x, static_cast<float>(x));
     EXPECT_FLOAT_EQ(c->WorldPosition().y, 400);
@@ -198,8 +200,8 @@ TEST(Falling, ARoundsCustomersDropOntoTheFloorAndSettle) {
   ASSERT_EQ(all.size(), 8u);
   for (GameObject* c : all) {
     Vec3 p = c->WorldPosition();
-    EXPECT_LT(p.y, 300);            // fell from 400
-    EXPECT_GT(p.y, -300 + 20);      // standing on (or above) the floor
+    EXPECT_LT(p.y, 300);             // fell from 400
+    EXPECT_GT(p.y, -300 + 20);       // standing on (or above) the floor
     EXPECT_LT(std::fabs(p.x), 360);  // inside the field
     Vec2 v = c->Get<Body2D>()->Velocity();
     EXPECT_LT(std::hypot(v.x, v.y), 20) << "still moving";
@@ -208,8 +210,8 @@ TEST(Falling, ARoundsCustomersDropOntoTheFloorAndSettle) {
 
 TEST(Ingredients, MakeItemShowsThePowerAndCarriesTheRecord) {
   DesignGame g;
-  GameObject* item =
-      g.items->MakeItem("たまご", "Tamago", 12, Color{0.5f, 0.25f, 1, 1}, 2.5f, -150, 80, "Item2", 0);
+  GameObject* item = g.items->MakeItem("たまご", "Tamago", 12, Color{0.5f, 0.25f, 1, 1}, 2.5f, -150,
+                                       80, "Item2", 0);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Parent(), g.game->GetScene().Find("CustomerField"));
   EXPECT_EQ(item->Rect.LocalPosition, (Vec3{-150, 80, 0}));

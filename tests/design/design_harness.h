@@ -46,7 +46,9 @@ class FakeStatus : public ComponentT<FakeStatus>, public StatusLink {
   void DaysUp(int) override {}
 };
 
-inline std::string DesignFixture() { return std::string(BURGER_SOURCE_DIR) + "/tests/design/fixtures/assets"; }
+inline std::string DesignFixture() {
+  return std::string(BURGER_SOURCE_DIR) + "/tests/design/fixtures/assets";
+}
 
 struct DesignGame {
   std::unique_ptr<Game> game;

@@ -120,7 +120,8 @@ TEST(LevelUp, ConditionAndKarmaCut) {
     int lv, exp;
     bool due;
   };
-  for (Case c : {Case{15, 250, false}, Case{14, 100, true}, Case{14, 99, false}, Case{1, 300, true}}) {
+  for (Case c :
+       {Case{15, 250, false}, Case{14, 100, true}, Case{14, 99, false}, Case{1, 300, true}}) {
     g.run->StatLv = c.lv;
     g.run->StatExp = c.exp;
     EXPECT_EQ(g.design->LvUpCondition(), c.due) << c.lv << " " << c.exp;
@@ -165,7 +166,8 @@ TEST(SundayNumbers, ChurchAndHomeRangesIncludeBothEnds) {
   DesignGame g;
   g.run->StatLv = 5;  // 5 / 2 = 2 in integers
   EXPECT_EQ(Values(400, [&] { return g.design->ActChurch(0); }), (std::set<int>{8, 10, 12, 14}));
-  EXPECT_EQ(Values(400, [&] { return g.design->ActChurch(1); }), (std::set<int>{10, 15, 20, 25, 30}));
+  EXPECT_EQ(Values(400, [&] { return g.design->ActChurch(1); }),
+            (std::set<int>{10, 15, 20, 25, 30}));
   g.run->StatLv = 1;
   EXPECT_EQ(Values(100, [&] { return g.design->ActChurch(0); }), std::set<int>{0});
   auto home1 = Values(3000, [&] { return g.design->ActHome(0); });

@@ -20,7 +20,7 @@ using V = std::vector<std::string>;
 TEST(Pools, EligibleWhenPopLvAtMostLevelBelowDisLv) {
   DesignGame g;
   g.customers->GetCustomerData(2);
-  EXPECT_EQ(Ids(g.run->CustmerC), (V{"5", "6"}));   // 5 has PopLv 1, DisLv 3
+  EXPECT_EQ(Ids(g.run->CustmerC), (V{"5", "6"}));    // 5 has PopLv 1, DisLv 3
   EXPECT_EQ(Ids(g.run->CustmerUC), (V{"7", "10"}));  // 7 comes from level 2
   EXPECT_TRUE(g.run->CustmerR.IsNonePool());         // 8 comes from level 5
   EXPECT_EQ(g.run->CustmerR.Cols(), 1);
@@ -89,8 +89,9 @@ TEST(PoolChoice, FallbacksAndTheirMessages) {
     if (!k.message.empty()) {
       EXPECT_TRUE(g.log().Contains(k.message));
     }
-    for (const char* m : {"CがいないのでUCにしました", "UCがいないのでCにしました", "RがいないのでCにしました",
-                          "SUSがいないのでCにしました", "レアリティが変です。Cにしました"})
+    for (const char* m :
+         {"CがいないのでUCにしました", "UCがいないのでCにしました", "RがいないのでCにしました",
+          "SUSがいないのでCにしました", "レアリティが変です。Cにしました"})
       if (k.message != m) {
         EXPECT_FALSE(g.log().Contains(m)) << m;
       }
@@ -99,7 +100,8 @@ TEST(PoolChoice, FallbacksAndTheirMessages) {
 
 TEST(PoolChoice, AnEmptyFallbackMakesNoCustomerInsteadOfReadingTheNoneCell) {
   DesignGame g;
-  g.run->CustomerAllData = CustomerTable({"6,b,Jyoshi,1,16,UC,10,#dd6645,0,100,d,Tamago,9,3,m,NikuTyuu,5,4,t"});
+  g.run->CustomerAllData =
+      CustomerTable({"6,b,Jyoshi,1,16,UC,10,#dd6645,0,100,d,Tamago,9,3,m,NikuTyuu,5,4,t"});
   g.customers->GetCustomerData(1);
   EXPECT_EQ(g.design->ChoosePool("R"), nullptr);
   EXPECT_TRUE(g.log().Contains("RがいないのでCにしました"));
@@ -145,7 +147,8 @@ TEST(MarketItem, PickUpIsAlwaysTheDropOfAUcOrCCustomer) {
   DesignGame g(11);
   g.StartLevel(1);  // UC pool: id 10 only
   for (int i = 0; i < 50; ++i) EXPECT_EQ(g.design->GetPickUpItem().Name(), "キノコ");
-  g.run->CustomerAllData = CustomerTable({"5,a,Sarari,1,16,C,10,#dd6645,0,100,たまご,Tamago,9,3,にく,NikuTyuu,5,4,t"});
+  g.run->CustomerAllData =
+      CustomerTable({"5,a,Sarari,1,16,C,10,#dd6645,0,100,たまご,Tamago,9,3,にく,NikuTyuu,5,4,t"});
   g.customers->GetCustomerData(1);
   EXPECT_EQ(g.design->GetPickUpItem().Name(), "たまご");
   EXPECT_TRUE(g.log().Contains("UCがいないのでCにしました"));
@@ -170,7 +173,12 @@ TEST(BlackMarket, DrawsInOrderAndPricesByTheMultipliers) {
     bool meat = y >= 50;
     int power = numeric::RoundToInt(numeric::ParseFloat(pool.At(row, meat ? 16 : 12)) * m);
     int sus = numeric::RoundToInt(numeric::ParseFloat(pool.At(row, meat ? 17 : 13)) * k);
-    float rate = (m < 2 ? 0.01f : m < 3 ? 0.03f : 0.06f) + (k < 0.3f ? 0.01f : k < 0.5f ? 0.005f : 0.f);
+    float rate = (m < 2   ? 0.01f
+                  : m < 3 ? 0.03f
+                          : 0.06f) +
+                 (k < 0.3f   ? 0.01f
+                  : k < 0.5f ? 0.005f
+                             : 0.f);
 
     std::vector<std::string> offer = g.design->ActMarket();
     SCOPED_TRACE(seed);
@@ -188,12 +196,13 @@ TEST(BlackMarket, DrawsInOrderAndPricesByTheMultipliers) {
 
 TEST(BlackMarket, PowerAndKarmaAreCappedAt99) {
   DesignGame g(5);
-  g.run->CustomerAllData = CustomerTable({"5,a,Sarari,1,16,C,10,#dd6645,0,100,d,Tamago,90,300,m,NikuTyuu,90,300,t"});
+  g.run->CustomerAllData =
+      CustomerTable({"5,a,Sarari,1,16,C,10,#dd6645,0,100,d,Tamago,90,300,m,NikuTyuu,90,300,t"});
   g.customers->GetCustomerData(1);
   std::set<int> karmas;
   for (int i = 0; i < 40; ++i) {
     auto offer = g.design->ActMarket();
-    EXPECT_EQ(offer[2], "99");  // 90 x at least 1.5
+    EXPECT_EQ(offer[2], "99");                   // 90 x at least 1.5
     karmas.insert(numeric::ParseInt(offer[4]));  // 300 x 0.1 .. 0.5
   }
   EXPECT_GE(*karmas.begin(), 30);

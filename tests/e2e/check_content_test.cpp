@@ -24,7 +24,9 @@ std::string Read(const fs::path& p) {
   return ss.str();
 }
 
-void Write(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary | std::ios::trunc) << s; }
+void Write(const fs::path& p, const std::string& s) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
 
 void Replace(const fs::path& p, const std::string& from, const std::string& to) {
   std::string s = Read(p);
@@ -35,7 +37,8 @@ void Replace(const fs::path& p, const std::string& from, const std::string& to) 
 
 std::string Nested(int depth) {
   std::string json = "{\"name\": \"Deep\"}";
-  for (int i = 0; i < depth; ++i) json = "{\"name\": \"Deep" + std::to_string(i) + "\", \"children\": [" + json + "]}";
+  for (int i = 0; i < depth; ++i)
+    json = "{\"name\": \"Deep" + std::to_string(i) + "\", \"children\": [" + json + "]}";
   return "{\"objects\": [" + json + "]}";
 }
 
@@ -46,13 +49,20 @@ TEST(CheckContentEndToEnd, RefusesWhatTheGameRefusesNamingTheFile) {
     const char* expected;  // in the output
   } cases[] = {
       {"an unknown scene key",
-       [](const fs::path& a) { Replace(a / "scene/main.json", "\"include\"", "\"inclde\": [], \"include\""); },
+       [](const fs::path& a) {
+         Replace(a / "scene/main.json", "\"include\"", "\"inclde\": [], \"include\"");
+       },
        "scene/main.json: unknown key \"inclde\""},
       {"an include leaving the assets",
-       [](const fs::path& a) { Replace(a / "scene/main.json", "\"menu.json\"", "\"../../outside.json\", \"menu.json\""); },
+       [](const fs::path& a) {
+         Replace(a / "scene/main.json", "\"menu.json\"", "\"../../outside.json\", \"menu.json\"");
+       },
        "leaves the assets folder"},
       {"an include cycle",
-       [](const fs::path& a) { Replace(a / "scene/overlay.json", "\"objects\"", "\"include\": [\"main.json\"], \"objects\""); },
+       [](const fs::path& a) {
+         Replace(a / "scene/overlay.json", "\"objects\"",
+                 "\"include\": [\"main.json\"], \"objects\"");
+       },
        "include cycle: scene/main.json -> scene/overlay.json -> scene/main.json"},
       {"a scene nested too deep",
        [](const fs::path& a) {
@@ -62,16 +72,21 @@ TEST(CheckContentEndToEnd, RefusesWhatTheGameRefusesNamingTheFile) {
        "scene/deep.json: object \"Deep79/"},
       {"a zero-byte clip", [](const fs::path& a) { Write(a / "sound/SEBurger.wav", ""); },
        "sound/SEBurger.wav:1: sound clip refused: empty"},
-      {"a junk clip", [](const fs::path& a) { Write(a / "sound/SEBans.wav", "RIFF\x10\0\0\0WAVEjunkjunk"); },
+      {"a junk clip",
+       [](const fs::path& a) { Write(a / "sound/SEBans.wav", "RIFF\x10\0\0\0WAVEjunkjunk"); },
        "sound/SEBans.wav:1: sound clip refused"},
-      {"a font path leaving the fonts", [](const fs::path& a) {
+      {"a font path leaving the fonts",
+       [](const fs::path& a) {
          Replace(a / "fonts/fonts.json", "\"misaki_gothic.ttf\"", "\"../../misaki_gothic.ttf\"");
        },
        "fonts/fonts.json entry 0: refused path"},
-      {"a name too long for its panel", [](const fs::path& a) {
-         Replace(a / "tables/CustomerCSV.csv", ",ハム,Hamu,", ",ハムハムハムハムハムハムハムハムハムハムハムハム,Hamu,");
+      {"a name too long for its panel",
+       [](const fs::path& a) {
+         Replace(a / "tables/CustomerCSV.csv", ",ハム,Hamu,",
+                 ",ハムハムハムハムハムハムハムハムハムハムハムハム,Hamu,");
        },
-       "tables/CustomerCSV.csv:2: DropName \"ハムハムハムハムハムハムハムハムハムハムハムハム\" is"},
+       "tables/CustomerCSV.csv:2: DropName \"ハムハムハムハムハムハムハムハムハムハムハムハム\" "
+       "is"},
   };
   EXPECT_EQ(RunGame({"--check-content", "--assets", AssetsDir().string()}).exitCode, 0);
   for (const Case& c : cases) {

@@ -9,8 +9,8 @@ namespace e2e {
 TEST(CommandLineEndToEnd, AScriptThatIsAFolderOrMissingIsRefused) {
   std::filesystem::path dir = FreshDir("script-folder");
   for (const std::filesystem::path& script : {dir, dir / "no-such-script.txt"}) {
-    GameRun r = RunGame({"--headless", "--store", (dir / "store.sqlite").string(), "--script",
-                         script.string()});
+    GameRun r = RunGame(
+        {"--headless", "--store", (dir / "store.sqlite").string(), "--script", script.string()});
     EXPECT_EQ(r.exitCode, 2) << script << "\n" << r.errors;
     EXPECT_NE(r.errors.find("cannot read the script"), std::string::npos) << r.errors;
   }

@@ -25,8 +25,8 @@ void FillStore(const std::filesystem::path& file) {
                           {8, 30, 12, 240, 170, 830000, 1200000, 7, 3},
                           {6, 19, 9, 150, 90, 410000, 520000, 2, 4},
                           {3, 8, 2, 60, 30, 52000, 61000, 1, 2}};
-  const char* stems[9] = {"MaxLv", "MaxDays", "MaxKill", "MaxCustomer", "MaxCustomerVictory",
-                          "MaxG", "MaxgetG", "CountPlay", "EndCard"};
+  const char* stems[9] = {"MaxLv", "MaxDays", "MaxKill",   "MaxCustomer", "MaxCustomerVictory",
+                          "MaxG",  "MaxgetG", "CountPlay", "EndCard"};
   for (int s = 0; s < 5; ++s)
     for (int c = 0; c < 9; ++c) st.SetInt(stems[c] + std::to_string(s + 1), runs[s][c]);
   st.SetInt("TotalCountPlay", 9);
@@ -60,8 +60,8 @@ TEST(MenuScreensEndToEnd, TheTableTheLibraryAndTheSettingsReadAsStored) {
   EXPECT_NE(all.find("open http://openlab.ring.gr.jp/efont/shinonome/"), std::string::npos);
 
   for (const char* shot : {"high_scores.png", "score_details.png", "library.png", "information.png",
-                           "library_bottom.png", "settings.png", "reset_question.png", "credits.png",
-                           "licence_texts.png"}) {
+                           "library_bottom.png", "settings.png", "reset_question.png",
+                           "credits.png", "licence_texts.png"}) {
     PngImage img = ReadPng(dir / shot);
     ASSERT_TRUE(img.Ok()) << shot << ": " << img.error;
     EXPECT_EQ(img.width, 720) << shot;

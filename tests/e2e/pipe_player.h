@@ -28,8 +28,8 @@ class PipePlayer {
   nlohmann::json Ask(const std::string& command) {
     nlohmann::json j = p_.Ask(command);
     if (j.is_null())
-      throw std::runtime_error(Where() + "the game ended before answering '" + command + "': " +
-                               p_.Errors());
+      throw std::runtime_error(Where() + "the game ended before answering '" + command +
+                               "': " + p_.Errors());
     return j;
   }
   nlohmann::json State() { return Ask("state"); }
@@ -38,7 +38,9 @@ class PipePlayer {
   bool Interactable(const std::string& name) {
     return Ask("query " + name)["interactable"].get<bool>();
   }
-  std::string Text(const std::string& name) { return Ask("query " + name)["text"].get<std::string>(); }
+  std::string Text(const std::string& name) {
+    return Ask("query " + name)["text"].get<std::string>();
+  }
 
   // A first-time tutorial in front of everything is read and closed first (the
   // controls it talks about wait for its closing).

@@ -20,19 +20,23 @@ struct Replay {
 
 const Replay kReplays[] = {
     {1,
-     "day 30 Tue  money   7180510  karma  60.0  lv 15  exp   0%  served ほしくずエビ (power 90, karma 5)  "
+     "day 30 Tue  money   7180510  karma  60.0  lv 15  exp   0%  served ほしくずエビ (power 90, "
+     "karma 5)  "
      "satisfied 7/20 (est 7)  +1479379G +5 karma",
      "run 1: ended on day 30 (day limit)  money 4361020  karma 60  level 15  served 364 customers, "
      "satisfied 178, took 30  (295 s of game time)  end card: ゲームクリア！"},
     {2,
-     "day 30 Tue  money   9028296  karma  53.0  lv 15  exp   0%  served ほしくずエビ (power 99, karma 7)  "
+     "day 30 Tue  money   9028296  karma  53.0  lv 15  exp   0%  served ほしくずエビ (power 99, "
+     "karma 7)  "
      "satisfied 16/20 (est 16)  +1847869G +7 karma",
      "run 1: ended on day 30 (day limit)  money 8056592  karma 53  level 15  served 393 customers, "
      "satisfied 213, took 32  (299 s of game time)  end card: ゲームクリア！"},
     {3,
-     "day 30 Tue  money   4053730  karma  53.0  lv 15  exp   0%  served ほしくずエビ (power 99, karma 5)  "
+     "day 30 Tue  money   4053730  karma  53.0  lv 15  exp   0%  served ほしくずエビ (power 99, "
+     "karma 5)  "
      "satisfied 9/20 (est 9)  +942875G +5 karma",
-     "run 1: ended on day 30 (day limit)  money 0  karma 53  level 15  served 340 customers, satisfied 167, "
+     "run 1: ended on day 30 (day limit)  money 0  karma 53  level 15  served 340 customers, "
+     "satisfied 167, "
      "took 35  (293 s of game time)  end card: スコア０クリア！"},
 };
 

@@ -18,8 +18,10 @@ std::string EndingFor(const json& run) {
   const int money = run["money"].back();
   const float karma = run["karma"].back();
   if (karma >= 100) return money < 5000000 ? "EndingKarma1" : "EndingKarma2";
-  return money < 3000000 ? "Ending1" : money < 5000000 ? "Ending2" : money < 10000000 ? "Ending3"
-                                                                                      : "Ending4";
+  return money < 3000000    ? "Ending1"
+         : money < 5000000  ? "Ending2"
+         : money < 10000000 ? "Ending3"
+                            : "Ending4";
 }
 
 // A bot run on a new store of its own in `dir`.

@@ -106,8 +106,8 @@ json Holdings(const json& run) {
 void PlayFirstSunday(Player& d, const std::filesystem::path& dir) {
   d.Press("ButtonStart");
   // A fresh store: the opening first, skipped to its short form and read through.
-  for (const char* c : {"ButtonTrueSkip", "StorySkipButton", "StoryNextButton", "StorySkipButton",
-                        "EndButton0"})
+  for (const char* c :
+       {"ButtonTrueSkip", "StorySkipButton", "StoryNextButton", "StorySkipButton", "EndButton0"})
     d.Press(c);
   for (d.day = 1; d.day <= 6; ++d.day) d.WorkingDay();
 

@@ -96,8 +96,8 @@ std::vector<std::string> HandNames(const json& run, int last) {
 void PlayDays(Driver& d, const std::filesystem::path& dir) {
   d.Press("ButtonStart");
   // A fresh store: the opening first, skipped to its short form and read through.
-  for (const char* c : {"ButtonTrueSkip", "StorySkipButton", "StoryNextButton", "StorySkipButton",
-                        "EndButton0"})
+  for (const char* c :
+       {"ButtonTrueSkip", "StorySkipButton", "StoryNextButton", "StorySkipButton", "EndButton0"})
     d.Press(c);
   int selectionDays = 0;
   for (int day = 1; day <= kDays; ++day) {

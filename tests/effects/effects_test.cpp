@@ -7,8 +7,8 @@
 
 #include "data/data_components.h"
 #include "design/design_components.h"
-#include "effects/effects_components.h"
 #include "design/stat_customer.h"
+#include "effects/effects_components.h"
 #include "effects/glower.h"
 #include "effects/glower2.h"
 #include "effects/sorter.h"
@@ -45,7 +45,8 @@ struct EffectsGame {
   GameObject* Find(const char* name) { return game->GetScene().Find(name); }
   Sorter& sorter() { return *Find("Script")->Get<Sorter>(); }
   // A satisfied customer with a rarity and the colour rate it was served with.
-  GameObject* Customer(const std::string& name, const std::string& rare, float pointColor, int hp = 10) {
+  GameObject* Customer(const std::string& name, const std::string& rare, float pointColor,
+                       int hp = 10) {
     GameObject& o = game->GetScene().Create(name);
     o.Tag = "Winner";
     auto& s = o.Add<StatCustomer>();
@@ -79,17 +80,27 @@ TEST(LoserSort, OrderingCases) {
            {"empty", {}, {}},
            {"rarest first", {{"A", "C", 100}, {"B", "R", 120}, {"C", "R", 130}}, {"B", "C", "A"}},
            {"six C: first four in order",
-            {{"A", "C", 1}, {"B", "C", 2}, {"C", "C", 3}, {"D", "C", 4}, {"E", "C", 5}, {"F", "C", 6}},
+            {{"A", "C", 1},
+             {"B", "C", 2},
+             {"C", "C", 3},
+             {"D", "C", 4},
+             {"E", "C", 5},
+             {"F", "C", 6}},
             {"A", "B", "C", "D"}},
-           {"same rarity, same rate: reversed", {{"A", "UC", 80}, {"B", "UC", 80}, {"C", "UC", 80}}, {"C", "B", "A"}},
-           {"SUS above R", {{"A", "R", 1}, {"B", "SUS", 2}, {"C", "UC", 3}, {"D", "C", 4}}, {"B", "A", "C", "D"}},
+           {"same rarity, same rate: reversed",
+            {{"A", "UC", 80}, {"B", "UC", 80}, {"C", "UC", 80}},
+            {"C", "B", "A"}},
+           {"SUS above R",
+            {{"A", "R", 1}, {"B", "SUS", 2}, {"C", "UC", 3}, {"D", "C", 4}},
+            {"B", "A", "C", "D"}},
        }) {
     EffectsGame g;
     std::vector<GameObject*> in;
     for (auto& [name, rare, pc] : k.in) in.push_back(g.Customer(name, rare, pc));
     auto out = g.sorter().LoserSort(in);
     EXPECT_EQ(Names(out), k.out) << k.what;
-    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i]->Tag, "Top" + std::to_string(i)) << k.what;
+    for (size_t i = 0; i < out.size(); ++i)
+      EXPECT_EQ(out[i]->Tag, "Top" + std::to_string(i)) << k.what;
     // Customers beyond the fourth keep their tag for the selection to remove.
     for (GameObject* o : in)
       if (std::find(out.begin(), out.end(), o) == out.end()) {

@@ -1,9 +1,10 @@
 // The selection controls forward their own object's tag to the run controller
 // on the object tagged "Script".
+#include "effects/select_button.h"
+
 #include <gtest/gtest.h>
 
 #include "design/stat_item.h"
-#include "effects/select_button.h"
 #include "platform/game.h"
 #include "platform/platform_components.h"
 #include "platform/widgets.h"
@@ -83,7 +84,8 @@ TEST(SelectButton, WithoutARunControllerItOnlyLogs) {
   game.GetScene().AwakeTree(o);
   b.SendTag();
   b.UnSelect();
-  EXPECT_EQ(game.Svc().log.Count("SelectButton: no GameController on the object tagged Script"), 2u);
+  EXPECT_EQ(game.Svc().log.Count("SelectButton: no GameController on the object tagged Script"),
+            2u);
 }
 
 }  // namespace

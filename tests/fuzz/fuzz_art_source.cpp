@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       artgen::ArtPicture pic = artgen::ParseArt(text, "art/Fuzz.art", palette);
       if (pic.Width <= 0 || pic.Height <= 0 || pic.Frames.empty()) std::abort();
       for (const artgen::ArtFrame& f : pic.Frames)
-        if (f.Pixels.size() != static_cast<size_t>(pic.Width) * static_cast<size_t>(pic.Height)) std::abort();
+        if (f.Pixels.size() != static_cast<size_t>(pic.Width) * static_cast<size_t>(pic.Height))
+          std::abort();
     }
   } catch (const artgen::ArtError& e) {
     if (std::string(e.what()).rfind("art/", 0) != 0) std::abort();  // names the file

@@ -26,7 +26,8 @@ namespace {
 const fs::path& Assets() {
   static const fs::path& dir = *[] {
     std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path d = base / ("burger-fuzz-game-scene-" + std::to_string(getpid()));
     fs::remove_all(d, ec);
     fs::copy(BURGER_ASSET_OUT, d, fs::copy_options::recursive);

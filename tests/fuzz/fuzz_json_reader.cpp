@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Resources res(Root(), &log);
   if (fonts) {
     Write(Root() / "fonts" / "fonts.json", bytes);
-    static Fonts* f = new Fonts();  // SDL_ttf starts once per process
+    static Fonts* f = new Fonts();         // SDL_ttf starts once per process
     if (f->Load(res, &log)) std::abort();  // no font file exists, so none can load
     (void)f->Pick(40);
   } else {

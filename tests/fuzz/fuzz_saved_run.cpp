@@ -31,7 +31,8 @@ namespace {
 const fs::path& Dir() {
   static const fs::path& dir = *[] {
     std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path d = base / ("burger-fuzz-saved-run-" + std::to_string(getpid()));
     fs::remove_all(d, ec);
     fs::create_directories(d);
@@ -65,22 +66,48 @@ bool Click(Game& game, const char* name) {
 
 void RemoveStore(const fs::path& file) {
   std::error_code ec;
-  for (const char* side : {"", "-wal", "-shm", "-journal", ".log"}) fs::remove(file.string() + side, ec);
+  for (const char* side : {"", "-wal", "-shm", "-journal", ".log"})
+    fs::remove(file.string() + side, ec);
   for (int n = 1; n < 4; ++n) fs::remove(file.string() + ".unreadable-" + std::to_string(n), ec);
 }
 
 // Every key the game keeps.
 std::vector<std::string> Keys() {
   StatPlayer p;
-  std::vector<std::string> k = {p.ExistSaveKey, p.SaveLvKey, p.SaveDaysKey, p.SaveSusKey, p.SaveExpKey,
-                                p.SaveGKey, p.SaveKillKey, p.SaveCustomerKey, p.SaveCustomerVictoryKey,
-                                p.SaveGetGKey, p.ModifyGKey, p.ModifySusKey, p.PoliceCost1Key,
-                                p.PoliceReturn1Key, p.PoliceCost2Key, p.PoliceReturn2Key, p.ChurchReturn1Key,
-                                p.ChurchReturn2Key, p.HomeReturn1Key, p.HomeReturn2Key,
-                                p.MarketItem1CostKey, p.MarketItem2CostKey, p.CustomerListKey,
-                                p.TotalCountPlayKey, p.FSOPKey, p.FT1FeedKey, p.FT2FeedKey, p.FT3FeedKey,
-                                p.FT1SelectKey, p.FT1RareKey, p.FT1SaveSusKey, p.FT1DisposeKey,
-                                p.FT1HolydayKey, p.FT1LvupKey};
+  std::vector<std::string> k = {p.ExistSaveKey,
+                                p.SaveLvKey,
+                                p.SaveDaysKey,
+                                p.SaveSusKey,
+                                p.SaveExpKey,
+                                p.SaveGKey,
+                                p.SaveKillKey,
+                                p.SaveCustomerKey,
+                                p.SaveCustomerVictoryKey,
+                                p.SaveGetGKey,
+                                p.ModifyGKey,
+                                p.ModifySusKey,
+                                p.PoliceCost1Key,
+                                p.PoliceReturn1Key,
+                                p.PoliceCost2Key,
+                                p.PoliceReturn2Key,
+                                p.ChurchReturn1Key,
+                                p.ChurchReturn2Key,
+                                p.HomeReturn1Key,
+                                p.HomeReturn2Key,
+                                p.MarketItem1CostKey,
+                                p.MarketItem2CostKey,
+                                p.CustomerListKey,
+                                p.TotalCountPlayKey,
+                                p.FSOPKey,
+                                p.FT1FeedKey,
+                                p.FT2FeedKey,
+                                p.FT3FeedKey,
+                                p.FT1SelectKey,
+                                p.FT1RareKey,
+                                p.FT1SaveSusKey,
+                                p.FT1DisposeKey,
+                                p.FT1HolydayKey,
+                                p.FT1LvupKey};
   for (auto& row : p.ItemKeys) k.insert(k.end(), row.begin(), row.end());
   for (auto& row : p.MarketItemKeys) k.insert(k.end(), row.begin(), row.end());
   k.insert(k.end(), p.CIDKey.begin(), p.CIDKey.end());
@@ -99,10 +126,11 @@ const fs::path& Template() {
     if (!game.Load(&error)) std::abort();
     game.RunFrames(2);
     if (auto* p = game.GetScene().FindComponent<StatPlayer>()) {
-      for (int* flag : {&p->FlagStoryOP, &p->FlagTutorialFirstFeed, &p->FlagTutorialSecondFeed,
-                        &p->FlagTutorialThirdFeed, &p->FlagTutorialFirstSelect, &p->FlagTutorialFirstRare,
-                        &p->FlagTutorialFirstSaveSus, &p->FlagTutorialFirstDispose,
-                        &p->FlagTutorialFirstHolyday, &p->FlagTutorialFirstLvup})
+      for (int* flag :
+           {&p->FlagStoryOP, &p->FlagTutorialFirstFeed, &p->FlagTutorialSecondFeed,
+            &p->FlagTutorialThirdFeed, &p->FlagTutorialFirstSelect, &p->FlagTutorialFirstRare,
+            &p->FlagTutorialFirstSaveSus, &p->FlagTutorialFirstDispose,
+            &p->FlagTutorialFirstHolyday, &p->FlagTutorialFirstLvup})
         *flag = 1;
       p->SaveFlag();
     }
@@ -176,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (resumed) {
     const StatGame* run = game.GetScene().FindComponent<StatGame>();
     if (!run) std::abort();
-    if (run->StatLv < 1 || run->StatLv > 15 || run->StatDays < 1 || run->StatDays > run->MaxDays) std::abort();
+    if (run->StatLv < 1 || run->StatLv > 15 || run->StatDays < 1 || run->StatDays > run->MaxDays)
+      std::abort();
     if (!(run->StatSus >= 0 && run->StatSus <= 100) || run->StatG < 0) std::abort();
   }
   // A serving with what the store held, then the day runs on.

@@ -23,7 +23,8 @@ const fs::path& Dir() {
     // A memory-backed folder when there is one: every input syncs the file
     // several times, which on a disk would make the fuzzer crawl.
     std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     fs::path d = base / ("burger-fuzz-store-" + std::to_string(getpid()));
     fs::create_directories(d);
     std::atexit([] {  // leave nothing behind when the run ends
@@ -45,8 +46,8 @@ void Check(bool ok) {
 }
 
 // The keys the game reads first, of every kind, plus odd ones.
-const char* const kKeys[] = {"ExistSave", " SaveLvKey", "SaveSusKey", "CustomerListKey", "CColor1Key",
-                             "TotalCountPlay", "", "図鑑"};
+const char* const kKeys[] = {"ExistSave",  " SaveLvKey",     "SaveSusKey", "CustomerListKey",
+                             "CColor1Key", "TotalCountPlay", "",           "図鑑"};
 
 }  // namespace
 

@@ -26,7 +26,8 @@ const fs::path& Root() {
   static const fs::path& root = *[] {
     fs::path d = fs::temp_directory_path() / ("burger-fuzz-tables-" + std::to_string(getpid()));
     fs::remove_all(d);
-    fs::copy(fs::path(BURGER_SOURCE_DIR) / "tests/data/fixtures/good", d, fs::copy_options::recursive);
+    fs::copy(fs::path(BURGER_SOURCE_DIR) / "tests/data/fixtures/good", d,
+             fs::copy_options::recursive);
     std::atexit([] {
       std::error_code e;
       fs::remove_all(Root(), e);

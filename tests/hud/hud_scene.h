@@ -54,7 +54,8 @@ class HudTest : public ::testing::Test {
     RegisterDesignComponents(reg);
     RegisterHudComponents(reg);
     reg.Add<ShowCounter>();
-    SceneLoadResult r = LoadSceneText(game.GetScene(), reg, nullptr, HudSceneText(), "scene/hud_test.json");
+    SceneLoadResult r =
+        LoadSceneText(game.GetScene(), reg, nullptr, HudSceneText(), "scene/hud_test.json");
     EXPECT_TRUE(r.ok) << r.error;
     GameObject* c = game.GetScene().Find("Controller");
     hud = c ? c->Get<StatGameController>() : nullptr;

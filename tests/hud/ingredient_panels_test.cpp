@@ -23,13 +23,14 @@ class PanelTest : public HudTest {
     std::string name, power, sus;
   };
   Shown Read(const Slot& s) {
-    Shown out{ImageOf(s.image).Sprite, ImageOf(s.image).Col, "", TextOf(s.power).Value, TextOf(s.sus).Value};
+    Shown out{ImageOf(s.image).Sprite, ImageOf(s.image).Col, "", TextOf(s.power).Value,
+              TextOf(s.sus).Value};
     if (!s.name.empty()) out.name = TextOf(s.name).Value;
     return out;
   }
   void Draw(const ItemRecord& r, const Slot& s) {
-    hud->DrowItemAll(r, &TextOf(s.power), &TextOf(s.sus), s.name.empty() ? nullptr : &TextOf(s.name),
-                     &ImageOf(s.image));
+    hud->DrowItemAll(r, &TextOf(s.power), &TextOf(s.sus),
+                     s.name.empty() ? nullptr : &TextOf(s.name), &ImageOf(s.image));
   }
 };
 
@@ -42,13 +43,36 @@ TEST_F(PanelTest, OneSlotFromOneRecord) {
     Color col;
     std::string name, power, sus;
   } cases[] = {
-      {"a meat", {"ニク", "NikuSyou", "12", "#ff0000", "3"}, "Item/NikuSyou", {1, 0, 0, 1}, "ニク", "12", "3"},
+      {"a meat",
+       {"ニク", "NikuSyou", "12", "#ff0000", "3"},
+       "Item/NikuSyou",
+       {1, 0, 0, 1},
+       "ニク",
+       "12",
+       "3"},
       {"an empty slot", ItemRecord::None(), "Item/None", Color::Black(), " ", " ", " "},
-      {"no karma", {"レタス", "Retasu", "5", "#00ff00", "0"}, "Item/Retasu", {0, 1, 0, 1}, "レタス", "5", " "},
-      {"fractional karma, as written", {"チーズ", "Chizu", "7", "#0000ff", "2.50"}, "Item/Chizu", {0, 0, 1, 1},
-       "チーズ", "7", "2.50"},
+      {"no karma",
+       {"レタス", "Retasu", "5", "#00ff00", "0"},
+       "Item/Retasu",
+       {0, 1, 0, 1},
+       "レタス",
+       "5",
+       " "},
+      {"fractional karma, as written",
+       {"チーズ", "Chizu", "7", "#0000ff", "2.50"},
+       "Item/Chizu",
+       {0, 0, 1, 1},
+       "チーズ",
+       "7",
+       "2.50"},
       // A customer's drop before it became an object has no colour yet.
-      {"an empty colour", {"ホネ", "Hone", "1", "", "1"}, "Item/Hone", Color::Clear(), "ホネ", "1", "1"},
+      {"an empty colour",
+       {"ホネ", "Hone", "1", "", "1"},
+       "Item/Hone",
+       Color::Clear(),
+       "ホネ",
+       "1",
+       "1"},
       // The hand at run start: an empty name stays empty, not a blank.
       {"the empty hand", ItemRecord::EmptyHand(), "Item/None", Color::Black(), "", " ", " "},
   };
@@ -79,10 +103,11 @@ TEST_F(PanelTest, PanelsWithoutANameLabel) {
 }
 
 TEST_F(PanelTest, HandAndSixSlotPanelsDrawTheirSlotsInOrder) {
-  ItemRecord* slots[] = {&run->Item1, &run->Item2, &run->Item3, &run->Item4, &run->Item5, &run->Item6};
+  ItemRecord* slots[] = {&run->Item1, &run->Item2, &run->Item3,
+                         &run->Item4, &run->Item5, &run->Item6};
   for (int k = 0; k < 6; ++k)
-    *slots[k] = {"名" + std::to_string(k + 1), "Pic" + std::to_string(k + 1), std::to_string(10 + k), "#ffffff",
-                 std::to_string(k + 1)};
+    *slots[k] = {"名" + std::to_string(k + 1), "Pic" + std::to_string(k + 1),
+                 std::to_string(10 + k), "#ffffff", std::to_string(k + 1)};
   hud->DrawItem4();
   hud->DrawItem6();
   for (int k = 1; k <= 4; ++k) {

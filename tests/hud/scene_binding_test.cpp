@@ -52,8 +52,10 @@ TEST(HudOnTheMainScene, EveryFieldBindsToItsObject) {
   };
   EXPECT_EQ(hud->Script.Get(), script);
   for (const Bound& b : bound) EXPECT_EQ(b.ref.Get(), s.Find(b.path)) << b.field;
-  EXPECT_TRUE(hud->TextSus.As<Text>() && hud->MarketName1.As<Text>() && hud->Item4_1Text.As<Text>());
-  EXPECT_TRUE(hud->BarSus.As<Shadow>() && hud->ObjectSus.As<Image>() && hud->Item4_1Image.As<Image>());
+  EXPECT_TRUE(hud->TextSus.As<Text>() && hud->MarketName1.As<Text>() &&
+              hud->Item4_1Text.As<Text>());
+  EXPECT_TRUE(hud->BarSus.As<Shadow>() && hud->ObjectSus.As<Image>() &&
+              hud->Item4_1Image.As<Image>());
   EXPECT_FLOAT_EQ(hud->ColorChangeSpan, 0.5f);
 
   // A full karma bar fills its frame exactly, from the left end.
@@ -64,6 +66,5 @@ TEST(HudOnTheMainScene, EveryFieldBindsToItsObject) {
   EXPECT_NEAR(fill.center.x + fill.size.x / 2, frame.center.x + 160, 1e-3);
   EXPECT_NEAR(fill.size.y, frame.size.y - 20, 1e-3) << "inside the frame's border";
 }
-
 
 }  // namespace

@@ -29,8 +29,10 @@ TEST_F(HudTest, MoneyCountsInFallingPowersOfTenAndClampsAtTheBounds) {
       {99999989, 100, {99999999}, 0},
       // Down through zero: 2, 1, 0, and the step below 0 stores 0 and stops.
       {3, -5, {2, 1, 0}, 3},
-      {0, 12345, {10000, 11000, 12000, 12100, 12200, 12300, 12310, 12320, 12330, 12340, 12341, 12342, 12343,
-                  12344, 12345},
+      {0,
+       12345,
+       {10000, 11000, 12000, 12100, 12200, 12300, 12310, 12320, 12330, 12340, 12341, 12342, 12343,
+        12344, 12345},
        15},
       // Above 9,999,999 the step stays at ten million.
       {50000000, -60000000, {40000000, 30000000, 20000000, 10000000, 0}, 5},
@@ -43,7 +45,8 @@ TEST_F(HudTest, MoneyCountsInFallingPowersOfTenAndClampsAtTheBounds) {
     hud->GUp(c.count);
     EXPECT_EQ(ShowCount("TapBlockG"), shownBefore + 1);
     std::vector<int> seen;
-    int frames = Record(seen, [&] { return run->StatG; }, [&] { return !Shown("TapBlockG"); });
+    int frames = Record(
+        seen, [&] { return run->StatG; }, [&] { return !Shown("TapBlockG"); });
     EXPECT_EQ(seen, c.shown);
     EXPECT_EQ(frames, 4 * c.waits);  // each 0.05 s wait is four frames of 1/64 s
     EXPECT_TRUE(game.InputEnabled());
@@ -95,7 +98,8 @@ TEST_F(HudTest, KarmaStepsTheBarCellByCellAndStoresTheGoalAtTheEnd) {
     std::vector<float> seen{Width("BarSus")};
     hud->SusUp(c.count);
     EXPECT_FALSE(game.InputEnabled());
-    int frames = Record(seen, [&] { return Width("BarSus"); }, [&] { return !Shown("TapBlockSus"); });
+    int frames = Record(
+        seen, [&] { return Width("BarSus"); }, [&] { return !Shown("TapBlockSus"); });
     EXPECT_EQ(seen, c.widths);
     EXPECT_EQ(frames, 4 * c.waits);
     EXPECT_FLOAT_EQ(run->StatSus, c.end);
@@ -109,11 +113,12 @@ TEST_F(HudTest, KarmaStepsTheBarCellByCellAndStoresTheGoalAtTheEnd) {
 // meter's length and leaves a karma inside it (an infinite gain once counted
 // for ever, NaN never reached the game over).
 TEST_F(HudTest, KarmaCountEndsInRangeOnAnyValue) {
-  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity(),
+              nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     float start, count, end;
   } cases[] = {
-      {50, inf, 100}, {50, -inf, 0}, {50, nan, 50}, {nan, 10, 10},
+      {50, inf, 100}, {50, -inf, 0},  {50, nan, 50},      {nan, 10, 10},
       {inf, 10, 100}, {-inf, -10, 0}, {1e30f, -1e30f, 0}, {-1e30f, 5, 5},
   };
   for (const Case& c : cases) {
@@ -148,9 +153,15 @@ TEST(HudCells, BarsShowWholeCellsFromTheRunState) {
   struct Case {
     float value, cell, full, width;
   } cases[] = {
-      {0, 3.125f, 320, 0},       {3.1f, 3.125f, 320, 0},   {3.125f, 3.125f, 320, 10},
-      {10, 3.125f, 320, 30},     {90.5f, 3.125f, 320, 280}, {100, 3.125f, 320, 320},
-      {103.2f, 3.125f, 320, 320}, {-4, 3.125f, 320, 0},    {50, 1.388889f, 720, 350},
+      {0, 3.125f, 320, 0},
+      {3.1f, 3.125f, 320, 0},
+      {3.125f, 3.125f, 320, 10},
+      {10, 3.125f, 320, 30},
+      {90.5f, 3.125f, 320, 280},
+      {100, 3.125f, 320, 320},
+      {103.2f, 3.125f, 320, 320},
+      {-4, 3.125f, 320, 0},
+      {50, 1.388889f, 720, 350},
       {130, 1.388889f, 720, 720},
       // In single precision 100 percent is 71 cells and a hair: ceil gives 71.
       {100, 1.388889f, 720, 710},
@@ -162,7 +173,8 @@ TEST(HudCells, BarsShowWholeCellsFromTheRunState) {
 // ---- Experience ----
 
 // The bar widths while the experience blocker stands: one per step.
-std::vector<float> ExpSteps(const std::function<float()>& width, const std::function<bool()>& counting,
+std::vector<float> ExpSteps(const std::function<float()>& width,
+                            const std::function<bool()>& counting,
                             const std::function<void()>& frame, int* frames) {
   std::vector<float> during{width()};
   *frames = 0;
@@ -180,8 +192,9 @@ TEST_F(HudTest, ExperienceIsClampedAt100AndMovesSevenCells) {
   EXPECT_TRUE(Shown("TapBlockExp"));
   EXPECT_FALSE(game.InputEnabled());
   int frames = 0;
-  std::vector<float> steps = ExpSteps(
-      [&] { return Width("BarExp"); }, [&] { return Shown("TapBlockExp"); }, [&] { Frames(1); }, &frames);
+  std::vector<float> steps =
+      ExpSteps([&] { return Width("BarExp"); }, [&] { return Shown("TapBlockExp"); },
+               [&] { Frames(1); }, &frames);
   ASSERT_EQ(steps.size(), 7u);
   EXPECT_NEAR(steps[0], 650, 1e-3);  // one cell above 88.9, the boundary below 90
   for (size_t k = 1; k < steps.size(); ++k) EXPECT_NEAR(steps[k] - steps[k - 1], 10, 1e-3) << k;
@@ -202,8 +215,9 @@ TEST_F(HudTest, ExperienceSpreadsItsStepsOverHalfASecond) {
     hud->DrawExp();
     hud->ExpUp(c.count);
     int frames = 0;
-    std::vector<float> steps = ExpSteps(
-        [&] { return Width("BarExp"); }, [&] { return Shown("TapBlockExp"); }, [&] { Frames(1); }, &frames);
+    std::vector<float> steps =
+        ExpSteps([&] { return Width("BarExp"); }, [&] { return Shown("TapBlockExp"); },
+                 [&] { Frames(1); }, &frames);
     EXPECT_EQ(static_cast<int>(steps.size()), c.steps);
     EXPECT_EQ(run->StatExp, c.start + c.count);
     // Each wait is 0.5 / n s and ends on the first frame at or after it.
@@ -346,7 +360,8 @@ TEST_F(HudTest, KarmaAbove90TurnsRedAndPulsesUntilItFalls) {
     EXPECT_EQ(glow.Col.r, red.r);  // the shadow keeps its colour, only its alpha moves
     const Color bar = ImageOf("BarSus").Col;
     ASSERT_LE(bar.r, 1 + 1e-6f) << "frame " << i;
-    ASSERT_LT(bar.g, hudtest::kSusGreen.g) << "frame " << i << ": redder than the normal karma colour";
+    ASSERT_LT(bar.g, hudtest::kSusGreen.g)
+        << "frame " << i << ": redder than the normal karma colour";
     ASSERT_LT(bar.b, hudtest::kSusGreen.b) << "frame " << i;
     EXPECT_EQ(bar.a, 1);
     dimmest = std::min(dimmest, bar.r);

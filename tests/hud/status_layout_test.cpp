@@ -34,7 +34,8 @@ TEST(StatusBar, FitsEveryPhoneShapeWithItsWidestValues) {
   game.Svc().log.SetEcho(false);
   RegisterPlatformComponents(game.Svc().registry);
   ASSERT_TRUE(game.Svc().fonts.Load(game.Svc().resources, &game.Svc().log));
-  SceneLoadResult r = LoadSceneText(game.GetScene(), game.Svc().registry, nullptr, StatusScene(), "scene/game.json");
+  SceneLoadResult r = LoadSceneText(game.GetScene(), game.Svc().registry, nullptr, StatusScene(),
+                                    "scene/game.json");
   ASSERT_TRUE(r.ok) << r.error;
   Scene& s = game.GetScene();
   struct Widest {

@@ -1,5 +1,7 @@
 // Audio: the request history (headless), missing clips, and overlapping
 // one-shots on the dummy audio device.
+#include "platform/audio.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
@@ -35,7 +36,8 @@ void WriteWav(const fs::path& file) {
   u16(16);
   out.write("data", 4);
   u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>((i % 50) * 40 - 1000)));
+  for (uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<uint16_t>(static_cast<int16_t>((i % 50) * 40 - 1000)));
 }
 
 class AudioTest : public ::testing::Test {

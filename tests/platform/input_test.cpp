@@ -45,9 +45,9 @@ TEST_F(Taps, DeliveredOnTheNextFrame) {
 }
 
 TEST_F(Taps, TheTopmostInDrawOrderWins) {
-  EXPECT_EQ(TapAt({200, 0}), Calls{"Say right"});        // child over parent
+  EXPECT_EQ(TapAt({200, 0}), Calls{"Say right"});  // child over parent
   EXPECT_EQ(TapAt({0, 300}), Calls{"Say back"});
-  EXPECT_EQ(TapAt({-170, 0}), Calls{"Say overlap"});     // later sibling over earlier subtree
+  EXPECT_EQ(TapAt({-170, 0}), Calls{"Say overlap"});  // later sibling over earlier subtree
   EXPECT_EQ(TapAt({-280, 0}), Calls{"Say left"});
   // An image that does not catch taps lets them through to its button parent.
   EXPECT_EQ(TapAt({205, 5}), Calls{"Say right"});
@@ -111,12 +111,12 @@ struct Gesture {
 
 TEST_F(Taps, AControlFiresOnlyWhenPressedAndReleasedOnIt) {
   const Gesture cases[] = {
-      {{200, 0}, {}, {210, 10}, {"Say right"}},            // within the control
-      {{0, 300}, {}, {200, 0}, {}},                        // pressed on the back, released on Right
-      {{200, 0}, {}, {-280, 0}, {}},                       // pressed on Right, released on Left
-      {{200, 0}, {}, {1000, 0}, {}},                       // released off the canvas
+      {{200, 0}, {}, {210, 10}, {"Say right"}},  // within the control
+      {{0, 300}, {}, {200, 0}, {}},              // pressed on the back, released on Right
+      {{200, 0}, {}, {-280, 0}, {}},             // pressed on Right, released on Left
+      {{200, 0}, {}, {1000, 0}, {}},             // released off the canvas
       {{200, 0}, {{0, 300}, {200, 0}}, {200, 0}, {"Say right"}},  // out and back in while held
-      {{205, 5}, {}, {200, 0}, {"Say right"}},             // through its picture child
+      {{205, 5}, {}, {200, 0}, {"Say right"}},                    // through its picture child
   };
   for (const Gesture& g : cases) {
     ctl->Calls.clear();
@@ -207,10 +207,13 @@ TEST_F(CanvasFit, ScalerSizes) {
     Vec2 canvas;
   };
   const Case cases[] = {
-      {1080, 1920, 0, {720, 1280}},   {1080, 1920, 1, {720, 1280}},     // 9:16 fits both ways
-      {1080, 2340, 0, {720, 1560}},   {1080, 2340, 1, {590.77f, 1280}},  // 9:19.5
-      {1536, 2048, 0, {720, 960}},    {1536, 2048, 1, {960, 1280}},      // 3:4
-      {1080, 2340, 0.5f, {652.19f, 1413.08f}},                            // blended in log space
+      {1080, 1920, 0, {720, 1280}},
+      {1080, 1920, 1, {720, 1280}},  // 9:16 fits both ways
+      {1080, 2340, 0, {720, 1560}},
+      {1080, 2340, 1, {590.77f, 1280}},  // 9:19.5
+      {1536, 2048, 0, {720, 960}},
+      {1536, 2048, 1, {960, 1280}},             // 3:4
+      {1080, 2340, 0.5f, {652.19f, 1413.08f}},  // blended in log space
       {450, 800, 0, {720, 1280}},
   };
   for (const Case& c : cases) {
@@ -229,12 +232,12 @@ TEST_F(CanvasFit, EveryWindowShowsTheWholeCanvasWithBarsAndTapsMapToIt) {
     PixelRect box;  // where the canvas sits in the window
   };
   const Case cases[] = {
-      {450, 800, {0, 0, 450, 800}},        // the game's own shape: no bars
-      {1080, 2340, {0, 0, 1080, 2340}},    // the tallest phone shape: no bars
-      {1280, 720, {437, 0, 405, 720}},     // landscape: bars left and right
-      {1920, 1080, {656, 0, 607, 1080}},   // a full screen
-      {700, 700, {153, 0, 393, 700}},      // square
-      {300, 700, {0, 25, 300, 650}},       // taller than any phone: bars above and below
+      {450, 800, {0, 0, 450, 800}},       // the game's own shape: no bars
+      {1080, 2340, {0, 0, 1080, 2340}},   // the tallest phone shape: no bars
+      {1280, 720, {437, 0, 405, 720}},    // landscape: bars left and right
+      {1920, 1080, {656, 0, 607, 1080}},  // a full screen
+      {700, 700, {153, 0, 393, 700}},     // square
+      {300, 700, {0, 25, 300, 650}},      // taller than any phone: bars above and below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -245,7 +248,8 @@ TEST_F(CanvasFit, EveryWindowShowsTheWholeCanvasWithBarsAndTapsMapToIt) {
     // Nothing of the 720 x 1280 the screens are made for is cut off.
     EXPECT_NEAR(canvas.x, 720, 0.01);
     EXPECT_GE(canvas.y, 1280 - 0.01);
-    const int cw = static_cast<int>(std::lround(canvas.x)), ch = static_cast<int>(std::lround(canvas.y));
+    const int cw = static_cast<int>(std::lround(canvas.x)),
+              ch = static_cast<int>(std::lround(canvas.y));
     PixelRect box = LetterboxRect(c.w, c.h, cw, ch);
     EXPECT_EQ(box, c.box) << box.x << "," << box.y << " " << box.w << "x" << box.h;
     // The corners of the picture are the corners of the canvas; the bars are off it.

@@ -91,7 +91,8 @@ TEST_F(SceneFile, AwakensTheNewObjectsAfterBindingEnablingOnlyActiveOnes) {
       { "name": "Shown", "components": [ { "type": "Life" } ] },
       { "name": "Hidden", "active": false, "components": [ { "type": "Life" } ] } ],
     "templates": [ { "name": "Tpl", "components": [ { "type": "Life" } ] } ] })J");
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"Shown.Awake", "Hidden.Awake", "Shown.OnEnable"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"Shown.Awake", "Hidden.Awake", "Shown.OnEnable"}));
 }
 
 TEST_F(SceneFile, BindsReferencesByNameMappingAndPath) {
@@ -152,7 +153,8 @@ TEST_F(SceneFile, ButtonActionsRunWithTheirArguments) {
 
   controller->Calls.clear();
   Obj("Story").Get<Button>()->Click();
-  EXPECT_EQ(controller->Calls, (std::vector<std::string>{"Say Opening; again", "Feed -2", "Say Story"}));
+  EXPECT_EQ(controller->Calls,
+            (std::vector<std::string>{"Say Opening; again", "Feed -2", "Say Story"}));
 }
 
 TEST_F(SceneFile, AButtonOnACarrierCallsItsOwnObject) {
@@ -197,76 +199,109 @@ TEST_F(SceneFile, FaultsStopTheLoadWithAClearMessage) {
     std::vector<std::string> pieces;
   };
   const Case cases[] = {
-      {"missing reference", R"J({"objects": [{"name": "Story", "children": [
+      {"missing reference",
+       R"J({"objects": [{"name": "Story", "children": [
           {"name": "Ctl", "components": [{"type": "Linker", "Target": "StoryNextButton"}]}]}]})J",
        {"scene/broken.json", "\"Story/Ctl\"", "Linker", "\"Target\"", "\"StoryNextButton\""}},
-      {"reference by field name missing", R"J({"objects": [{"name": "Ctl", "components": [{"type": "Linker"}]}]})J",
+      {"reference by field name missing",
+       R"J({"objects": [{"name": "Ctl", "components": [{"type": "Linker"}]}]})J",
        {"scene/broken.json", "\"Ctl\"", "no object named \"Target\""}},
-      {"ambiguous reference", R"J({"objects": [{"name": "A", "children": [{"name": "Target"}]},
+      {"ambiguous reference",
+       R"J({"objects": [{"name": "A", "children": [{"name": "Target"}]},
           {"name": "B", "children": [{"name": "Target"}]},
           {"name": "Ctl", "components": [{"type": "Linker"}]}]})J",
        {"scene/broken.json", "\"Ctl\"", "\"Target\"", "2 objects", "A/Target", "B/Target"}},
-      {"ambiguous optional reference", R"J({"objects": [{"name": "Extra"}, {"name": "Extra"},
+      {"ambiguous optional reference",
+       R"J({"objects": [{"name": "Extra"}, {"name": "Extra"},
           {"name": "Target"}, {"name": "Ctl", "components": [{"type": "Linker"}]}]})J",
        {"\"Ctl\"", "\"Extra\"", "2 objects"}},
-      {"unknown component type", R"J({"objects": [{"name": "Ctl", "components": [{"type": "GameControler"}]}]})J",
+      {"unknown component type",
+       R"J({"objects": [{"name": "Ctl", "components": [{"type": "GameControler"}]}]})J",
        {"scene/broken.json", "\"Ctl\"", "unknown component type \"GameControler\""}},
-      {"unknown action", R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+      {"unknown action",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
           {"name": "Btn", "button": {"onClick": "Probe.Fed(1)"}}]})J",
        {"scene/broken.json", "\"Btn\"", "\"Probe.Fed(1)\"", "unknown action \"Probe.Fed\""}},
-      {"action of an unknown type", R"J({"objects": [{"name": "Btn", "button": {"onClick": "Nobody.Feed(1)"}}]})J",
+      {"action of an unknown type",
+       R"J({"objects": [{"name": "Btn", "button": {"onClick": "Nobody.Feed(1)"}}]})J",
        {"\"Btn\"", "unknown component type \"Nobody\""}},
-      {"string for an int", R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+      {"string for an int",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
           {"name": "Btn", "button": {"onClick": "Probe.Feed(\"one\")"}}]})J",
        {"\"Btn\"", "Probe.Feed takes an int, given a string"}},
-      {"self.tag for an int", R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+      {"self.tag for an int",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
           {"name": "Btn", "button": {"onClick": "Probe.Feed(self.tag)"}}]})J",
        {"\"Btn\"", "Probe.Feed takes an int, given self.tag"}},
-      {"argument for none", R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+      {"argument for none",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
           {"name": "Btn", "button": {"onClick": "Probe.Ping(2)"}}]})J",
        {"\"Btn\"", "Probe.Ping takes no argument, given an int"}},
-      {"no argument for an int", R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+      {"no argument for an int",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
           {"name": "Btn", "button": {"onClick": "Probe.Feed"}}]})J",
        {"\"Btn\"", "Probe.Feed takes an int, given no argument"}},
-      {"action syntax", R"J({"objects": [{"name": "Btn", "button": {"onClick": "Probe.Feed(1"}}]})J",
+      {"action syntax",
+       R"J({"objects": [{"name": "Btn", "button": {"onClick": "Probe.Feed(1"}}]})J",
        {"\"Btn\"", "expected ')'", "Probe.Feed(1"}},
-      {"no action target", R"J({"objects": [{"name": "Btn", "button": {"onClick": "Probe.Ping"}}]})J",
+      {"no action target",
+       R"J({"objects": [{"name": "Btn", "button": {"onClick": "Probe.Ping"}}]})J",
        {"\"Btn\"", "no object carries a Probe"}},
-      {"two action targets", R"J({"objects": [{"name": "P1", "components": [{"type": "Probe"}]},
+      {"two action targets",
+       R"J({"objects": [{"name": "P1", "components": [{"type": "Probe"}]},
           {"name": "P2", "components": [{"type": "Probe"}]},
           {"name": "Btn", "button": {"onClick": "Probe.Ping"}}]})J",
        {"\"Btn\"", "2 objects carry a Probe", "P1", "P2"}},
-      {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", {"scene/broken.json", "malformed JSON", "line 2"}},
-      {"wrong value kind", R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Count": "sixty"}]}]})J",
+      {"malformed JSON",
+       "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+       {"scene/broken.json", "malformed JSON", "line 2"}},
+      {"wrong value kind",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Count": "sixty"}]}]})J",
        {"\"P\"", "component \"Probe\"", "field \"Count\" wants an int, got \"sixty\""}},
-      {"fraction for an int", R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Count": 1.5}]}]})J",
+      {"fraction for an int",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Count": 1.5}]}]})J",
        {"\"P\"", "\"Count\"", "wants an int"}},
-      {"int out of range", R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Count": 3000000000}]}]})J",
+      {"int out of range",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Count": 3000000000}]}]})J",
        {"\"Count\"", "wants an int"}},
-      {"bad colour", R"J({"objects": [{"name": "P", "image": {"color": "#12345"}}]})J",
+      {"bad colour",
+       R"J({"objects": [{"name": "P", "image": {"color": "#12345"}}]})J",
        {"\"P\"", "image", "\"color\"", "colour"}},
-      {"bad choice", R"J({"objects": [{"name": "L", "text": {"align": "middle"}}]})J",
+      {"bad choice",
+       R"J({"objects": [{"name": "L", "text": {"align": "middle"}}]})J",
        {"\"L\"", "\"align\"", "\"left\", \"center\", \"right\""}},
-      {"fixed array length", R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Record": ["a"]}]}]})J",
+      {"fixed array length",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "Record": ["a"]}]}]})J",
        {"\"Record\"", "3 strings"}},
-      {"unknown field", R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "FSP": 60}]}]})J",
+      {"unknown field",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Probe", "FSP": 60}]}]})J",
        {"\"P\"", "unknown field \"FSP\""}},
-      {"unknown widget field", R"J({"objects": [{"name": "P", "image": {"sprit": "UI/x"}}]})J",
+      {"unknown widget field",
+       R"J({"objects": [{"name": "P", "image": {"sprit": "UI/x"}}]})J",
        {"\"P\"", "image", "unknown field \"sprit\""}},
-      {"unknown object key", R"J({"objects": [{"name": "P", "childs": []}]})J", {"\"P\"", "unknown key \"childs\""}},
-      {"nameless object", R"J({"objects": [{"name": "P", "children": [{"tag": "x"}]}]})J",
+      {"unknown object key",
+       R"J({"objects": [{"name": "P", "childs": []}]})J",
+       {"\"P\"", "unknown key \"childs\""}},
+      {"nameless object",
+       R"J({"objects": [{"name": "P", "children": [{"tag": "x"}]}]})J",
        {"scene/broken.json", "\"P\"", "\"children\" entry 1", "\"name\""}},
-      {"rect of the wrong kind", R"J({"objects": [{"name": "P", "rect": {"pos": "0,0"}}]})J",
+      {"rect of the wrong kind",
+       R"J({"objects": [{"name": "P", "rect": {"pos": "0,0"}}]})J",
        {"\"P\"", "rect", "\"pos\""}},
-      {"reference of the wrong kind", R"J({"objects": [{"name": "P", "components": [{"type": "Linker", "Target": 3}]}]})J",
+      {"reference of the wrong kind",
+       R"J({"objects": [{"name": "P", "components": [{"type": "Linker", "Target": 3}]}]})J",
        {"\"P\"", "\"Target\"", "object name"}},
-      {"doubled widget", R"J({"objects": [{"name": "P", "image": {}, "components": [{"type": "Image"}]}]})J",
+      {"doubled widget",
+       R"J({"objects": [{"name": "P", "image": {}, "components": [{"type": "Image"}]}]})J",
        {"\"P\"", "a second Image component"}},
-      {"template fault", R"J({"templates": [{"name": "Customer", "children": [{"name": "Face",
+      {"template fault",
+       R"J({"templates": [{"name": "Customer", "children": [{"name": "Face",
           "components": [{"type": "Linker", "Target": "Nose"}]}]}]})J",
        {"template \"Customer/Face\"", "\"Nose\""}},
       {"not an object", R"J([1, 2])J", {"scene/broken.json", "one JSON object"}},
-      {"include without resources", R"J({"include": ["menu.json"]})J", {"scene/menu.json", "cannot be read"}},
+      {"include without resources",
+       R"J({"include": ["menu.json"]})J",
+       {"scene/menu.json", "cannot be read"}},
   };
   GameObject& before = S().Create("Existing");
   before.Add<Life>();
@@ -276,7 +311,8 @@ TEST_F(SceneFile, FaultsStopTheLoadWithAClearMessage) {
     SceneLoadResult r = Load(c.text, "scene/broken.json");
     EXPECT_FALSE(r.ok) << c.what;
     for (const std::string& piece : c.pieces)
-      EXPECT_NE(r.error.find(piece), std::string::npos) << c.what << ": \"" << piece << "\" not in: " << r.error;
+      EXPECT_NE(r.error.find(piece), std::string::npos)
+          << c.what << ": \"" << piece << "\" not in: " << r.error;
     EXPECT_EQ(S().Root().Children().size(), rootChildren) << c.what;
     EXPECT_TRUE(S().TemplateRoot().Children().empty()) << c.what;
     EXPECT_TRUE(LogLines().empty()) << c.what << ": nothing may wake up";
@@ -288,15 +324,13 @@ class SceneFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     root = std::filesystem::temp_directory_path() /
-           ("burger_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("burger_scene_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "scene");
   }
   void TearDown() override { std::filesystem::remove_all(root); }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(root / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
   std::unique_ptr<Game> MakeGame(const std::string& scene) {
     GameOptions o;
     o.assets = root;
@@ -314,7 +348,9 @@ TEST_F(SceneFiles, GameLoadReadsIncludesInOrder) {
                                  "objects": [ { "name": "Controller", "components": [ { "type": "Probe" } ] } ] })J");
   Write("scene/menu.json", R"J({ "objects": [ { "name": "Menu", "children": [
                                    { "name": "ButtonStart", "button": { "onClick": "Probe.Feed(1)" } } ] } ] })J");
-  Write("scene/game.json", R"J({ "objects": [ { "name": "Game", "components": [ { "type": "Linker", "Target": "Menu" } ] } ],
+  Write(
+      "scene/game.json",
+      R"J({ "objects": [ { "name": "Game", "components": [ { "type": "Linker", "Target": "Menu" } ] } ],
                                  "templates": [ { "name": "Coin" } ] })J");
   auto g = MakeGame("scene/main.json");
   std::string error;
@@ -327,7 +363,8 @@ TEST_F(SceneFiles, GameLoadReadsIncludesInOrder) {
   EXPECT_EQ(g->GetScene().Find("Game")->Get<Linker>()->Target.Get(), g->GetScene().Find("Menu"));
   EXPECT_NE(g->GetScene().Template("Coin"), nullptr);
   g->GetScene().Find("ButtonStart")->Get<Button>()->Click();
-  EXPECT_EQ(g->GetScene().Find("Controller")->Get<Probe>()->Calls, (std::vector<std::string>{"Feed 1"}));
+  EXPECT_EQ(g->GetScene().Find("Controller")->Get<Probe>()->Calls,
+            (std::vector<std::string>{"Feed 1"}));
 }
 
 TEST_F(SceneFiles, IncludeFaultsNameTheFiles) {
@@ -336,11 +373,13 @@ TEST_F(SceneFiles, IncludeFaultsNameTheFiles) {
     std::vector<std::string> pieces;
   };
   const Case cases[] = {
-      {{{"scene/main.json", R"J({"include": ["a.json"]})J"}, {"scene/a.json", R"J({"include": ["main.json"]})J"}},
+      {{{"scene/main.json", R"J({"include": ["a.json"]})J"},
+        {"scene/a.json", R"J({"include": ["main.json"]})J"}},
        {"include cycle", "scene/main.json -> scene/a.json -> scene/main.json"}},
       {{{"scene/main.json", R"J({"include": ["missing.json"]})J"}},
        {"scene/missing.json", "cannot be read", "included from scene/main.json"}},
-      {{{"scene/main.json", R"J({"include": ["../../etc/passwd"]})J"}}, {"scene/main.json", "leaves the assets folder"}},
+      {{{"scene/main.json", R"J({"include": ["../../etc/passwd"]})J"}},
+       {"scene/main.json", "leaves the assets folder"}},
       {{{"scene/main.json", R"J({"include": ["a.json"]})J"},
         {"scene/a.json", R"J({"objects": [{"name": "X", "components": [{"type": "Linker"}]}]})J"}},
        {"scene/a.json", "\"X\"", "\"Target\""}},
@@ -363,7 +402,9 @@ TEST_F(SceneFiles, IncludeFaultsNameTheFiles) {
 TEST(ActionText, ParsesEveryArgumentKind) {
   std::vector<Action> out;
   std::string error;
-  ASSERT_TRUE(ParseActions(R"J( A.B ; C_1.D(+12);E.F("x\"y"); G.H(self.tag);I.J(self.name); )J", out, &error)) << error;
+  ASSERT_TRUE(ParseActions(R"J( A.B ; C_1.D(+12);E.F("x\"y"); G.H(self.tag);I.J(self.name); )J",
+                           out, &error))
+      << error;
   ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[0].component, "A");
   EXPECT_EQ(out[0].method, "B");
@@ -374,8 +415,8 @@ TEST(ActionText, ParsesEveryArgumentKind) {
   EXPECT_EQ(out[3].arg.kind, ActionArg::Kind::SelfTag);
   EXPECT_EQ(out[4].arg.kind, ActionArg::Kind::SelfName);
   EXPECT_EQ(out[4].text, "I.J(self.name)");
-  for (const char* bad : {"A", "A.", ".B", "A.B(", "A.B(1", "A.B(\"x)", "A.B(99999999999)", "A.B(self.colour)",
-                          "A.B(x)", "A.B C.D", "A.B(1)x"})
+  for (const char* bad : {"A", "A.", ".B", "A.B(", "A.B(1", "A.B(\"x)", "A.B(99999999999)",
+                          "A.B(self.colour)", "A.B(x)", "A.B C.D", "A.B(1)x"})
     EXPECT_FALSE(ParseActions(bad, out, &error)) << bad;
 }
 

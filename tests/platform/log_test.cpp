@@ -1,5 +1,7 @@
 // The debug log: its file beside the store, kept to a size, the echo to
 // standard error only when asked, and what the libraries print caught.
+#include "platform/log.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "platform/log.h"
 
 namespace fs = std::filesystem;
 

@@ -15,11 +15,11 @@ TEST(Numeric, RoundingRulesAndTheirEnds) {
     double v;
     int round, trunc, ceil, floor;
   };
-  for (const Case& c : {Case{2.5, 2, 2, 3, 2}, Case{3.5, 4, 3, 4, 3}, Case{-2.5, -2, -2, -2, -3},
-                        Case{-0.4, 0, 0, 0, -1}, Case{1e300, hi, hi, hi, hi},
-                        Case{-1e300, lo, lo, lo, lo}, Case{inf, hi, hi, hi, hi},
-                        Case{-inf, lo, lo, lo, lo}, Case{nan, 0, 0, 0, 0},
-                        Case{2147483647.4, hi, hi, hi, hi}, Case{-2147483648.6, lo, lo, lo, lo}}) {
+  for (const Case& c :
+       {Case{2.5, 2, 2, 3, 2}, Case{3.5, 4, 3, 4, 3}, Case{-2.5, -2, -2, -2, -3},
+        Case{-0.4, 0, 0, 0, -1}, Case{1e300, hi, hi, hi, hi}, Case{-1e300, lo, lo, lo, lo},
+        Case{inf, hi, hi, hi, hi}, Case{-inf, lo, lo, lo, lo}, Case{nan, 0, 0, 0, 0},
+        Case{2147483647.4, hi, hi, hi, hi}, Case{-2147483648.6, lo, lo, lo, lo}}) {
     EXPECT_EQ(numeric::RoundToInt(c.v), c.round) << c.v;
     EXPECT_EQ(numeric::TruncToInt(c.v), c.trunc) << c.v;
     EXPECT_EQ(numeric::CeilToInt(c.v), c.ceil) << c.v;

@@ -1,9 +1,10 @@
 // Particle emitters driven by a frame clock stepped by hand.
+#include "platform/particles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/particles.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 

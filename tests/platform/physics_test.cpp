@@ -1,9 +1,10 @@
 // 2D bodies in canvas units, stepped by hand at the fixed step.
+#include "platform/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 
@@ -151,7 +152,7 @@ TEST_F(PhysicsTest, ClonesHaveBodiesOfTheirOwnAndDestroyedObjectsLeaveNone) {
   ASSERT_TRUE(b.Get<Body2D>()->HasBody());
   a.Get<Body2D>()->AddForce({60000, 0});
   Steps(240);
-  EXPECT_GT(a.WorldPosition().x, -150.f);          // only a was pushed
+  EXPECT_GT(a.WorldPosition().x, -150.f);  // only a was pushed
   EXPECT_NEAR(b.WorldPosition().x, 200.f, 0.5f);
   EXPECT_NEAR(b.WorldPosition().y, -425.f, 3.f);
   scene.Destroy(&floor);  // its body goes with it: b falls through

@@ -1,10 +1,10 @@
 // Where the store lives: an empty XDG_DATA_HOME counts as unset, so the game's
 // folder goes under the home folder and never at the root of the file system.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/renderer.h"
 
@@ -17,7 +17,8 @@ TEST(PrefPath, AnEmptyXdgDataHomeMeansTheHomeFolder) {
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", "", 1);
   fs::path p = PrefPath("StudioTest", "prefpath-test");
-  EXPECT_EQ(p.string().rfind((home / ".local/share/StudioTest/prefpath-test").string(), 0), 0u) << p;
+  EXPECT_EQ(p.string().rfind((home / ".local/share/StudioTest/prefpath-test").string(), 0), 0u)
+      << p;
   EXPECT_TRUE(fs::is_directory(home / ".local/share/StudioTest/prefpath-test"));
   unsetenv("XDG_DATA_HOME");
   if (oldHome) setenv("HOME", savedHome.c_str(), 1);

@@ -249,14 +249,15 @@ TEST_F(RenderTest, AGlowsSeeThroughCopiesOfAPictureBlendOneOverAnother) {
     Draw();
     auto near = [](uint32_t got, uint32_t want) {
       for (int shift : {16, 8, 0})
-        if (std::abs(static_cast<int>((got >> shift) & 255) - static_cast<int>((want >> shift) & 255)) > 2)
+        if (std::abs(static_cast<int>((got >> shift) & 255) -
+                     static_cast<int>((want >> shift) & 255)) > 2)
           return false;
       return true;
     };
     EXPECT_PRED2(near, Px(57, 30), 0x800040u) << std::hex << Px(57, 30);
     EXPECT_PRED2(near, Px(62, 30), 0x000080u) << std::hex << Px(62, 30);  // one blue copy
-    EXPECT_EQ(Px(52, 30), 0x0000FFu);                                    // the picture on top
-    EXPECT_EQ(Px(67, 30), 0x000000u);                                    // beyond the glow
+    EXPECT_EQ(Px(52, 30), 0x0000FFu);                                     // the picture on top
+    EXPECT_EQ(Px(67, 30), 0x000000u);                                     // beyond the glow
   }
 }
 
@@ -359,8 +360,9 @@ TEST_F(RenderTest, APictureDeclaringAHugeSizeIsRefusedBeforeDecoding) {
   EXPECT_EQ(Px(50, 30), 0xFF00FFu);
   auto& lines = game_->Svc().log.Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](auto& l) {
-    return l.find("picture refused (20000 x 20000 is larger than 1024 x 1024 art pixels): \"T/huge\"") !=
-           std::string::npos;
+    return l.find(
+               "picture refused (20000 x 20000 is larger than 1024 x 1024 art pixels): "
+               "\"T/huge\"") != std::string::npos;
   })) << ::testing::PrintToString(lines);
 }
 
@@ -543,10 +545,15 @@ TEST(FontsTest, PickTakesTheLargestStrikeThatDividesElseTheNearestBelow) {
   struct Case {
     int size, px, scale;
   } cases[] = {
-      {8, 8, 1},   {12, 12, 1}, {24, 12, 2}, {40, 8, 5},
-      {48, 12, 4}, {30, 12, 2},  // 30: nothing divides; 24 (12 x 2) is the nearest below, before 8
-                                 // x 3
-      {20, 8, 2},  {4, 8, 1},    // below every strike: the smallest at its own size
+      {8, 8, 1},
+      {12, 12, 1},
+      {24, 12, 2},
+      {40, 8, 5},
+      {48, 12, 4},
+      {30, 12, 2},  // 30: nothing divides; 24 (12 x 2) is the nearest below, before 8
+                    // x 3
+      {20, 8, 2},
+      {4, 8, 1},  // below every strike: the smallest at its own size
   };
   for (auto c : cases) {
     Fonts::Strike s = fonts.Pick(c.size);

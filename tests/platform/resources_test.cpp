@@ -1,5 +1,7 @@
 // Resources by path under the assets root: escapes refused, texts, pictures
 // and the picture manifest of the art tool.
+#include "platform/resources.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -39,9 +40,18 @@ class ResourcesTest : public ::testing::Test {
 
 TEST_F(ResourcesTest, PathsThatWouldLeaveTheRootAreRefusedAndLogged) {
   const std::string refused[] = {
-      "/etc/passwd", "../secret.txt", "tables/../../secret.txt", "..", "tables/..",
-      "tables\\CustomerCSV.csv", std::string("tables/a\0.csv", 13), "", "/", "tables//a.csv",
-      "tables/", "//server/share",
+      "/etc/passwd",
+      "../secret.txt",
+      "tables/../../secret.txt",
+      "..",
+      "tables/..",
+      "tables\\CustomerCSV.csv",
+      std::string("tables/a\0.csv", 13),
+      "",
+      "/",
+      "tables//a.csv",
+      "tables/",
+      "//server/share",
   };
   for (const std::string& p : refused) {
     SCOPED_TRACE(p);
@@ -51,8 +61,9 @@ TEST_F(ResourcesTest, PathsThatWouldLeaveTheRootAreRefusedAndLogged) {
   }
   EXPECT_TRUE(log.Contains("resource path refused: ../secret.txt"));
   EXPECT_TRUE(log.Contains("resource path refused: tables/a\\0.csv"));
-  const std::string accepted[] = {"tables/CustomerCSV.csv", "Item/NikuSyou.png", "..hidden", "a..b/c",
-                                  "./tables/x.csv", "図鑑/絵.png"};
+  const std::string accepted[] = {
+      "tables/CustomerCSV.csv", "Item/NikuSyou.png", "..hidden", "a..b/c",
+      "./tables/x.csv",         "図鑑/絵.png"};
   for (const std::string& p : accepted) {
     SCOPED_TRACE(p);
     EXPECT_TRUE(Resources::IsSafeRelative(p));

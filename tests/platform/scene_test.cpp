@@ -28,7 +28,8 @@ TEST_F(SceneRules, DestroyIsImmediateAndReferencesGoEmpty) {
   EXPECT_FALSE(refB);
   // A reference to something destroyed still gives an object to talk to.
   EXPECT_EQ(refB->Name, "(missing)");
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
 
   // Freed at the end of the frame; a new object reusing the slot is not the old one.
   S().FlushDestroyed();
@@ -111,7 +112,8 @@ TEST_F(SceneRules, EnableAndDisableFollowTheHierarchy) {
   grandchild.Add<Life>();
   grandchild.SetActive(false);
   S().AwakeTree(S().Root());
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"P.Awake", "C.Awake", "G.Awake", "P.OnEnable", "C.OnEnable"}));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"P.Awake", "C.Awake", "G.Awake", "P.OnEnable",
+                                                  "C.OnEnable"}));
   game.Svc().log.Clear();
 
   parent.SetActive(false);
@@ -149,7 +151,8 @@ TEST_F(SceneRules, StartComesOnceBeforeTheFirstUpdate) {
   b.SetActive(true);
   game.Frame(1 / 60.f);
   // Every start of a frame comes before any update of it.
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"B.OnEnable", "B.Start", "A.Update", "B.Update"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"B.OnEnable", "B.Start", "A.Update", "B.Update"}));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // Scroll views: drags and wheel turns move the content between its ends, and
 // what lies wholly outside the view is shrunk away; the window's drags and
 // wheel reach them, and the release that ends a drag is no tap.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 

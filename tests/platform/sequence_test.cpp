@@ -1,9 +1,10 @@
 // Timed sequences on a clock stepped by hand: the first step runs at once, a
 // timed wait ends at the first frame at or after its end (one frame at least),
 // sequences run side by side, stop by name, and end with their owner.
+#include "platform/sequence.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/sequence.h"
 #include "scene_fixture.h"
 
 namespace testscene {
@@ -61,12 +62,11 @@ TEST(Sequence, TimedWaitEndsAtTheFirstFrameAtOrAfterItsEnd) {
     uint64_t frame;  // the frame the wait ends in
   };
   const Case cases[] = {
-      {0.25f, 0.1f, 3},        // 0.3 is the first frame past 0.25
-      {0.3f, 0.1f, 3},         // exactly on a frame (float steps land a hair short)
-      {0.5f, 1 / 60.f, 30},    // 30 frames at 60 fps
-      {1.0f, 1 / 60.f, 60},
-      {0.001f, 0.1f, 1},       // shorter than a frame: one frame
-      {0.0f, 0.1f, 1},         // zero: still the next frame, never the same one
+      {0.25f, 0.1f, 3},      // 0.3 is the first frame past 0.25
+      {0.3f, 0.1f, 3},       // exactly on a frame (float steps land a hair short)
+      {0.5f, 1 / 60.f, 30},  // 30 frames at 60 fps
+      {1.0f, 1 / 60.f, 60}, {0.001f, 0.1f, 1},  // shorter than a frame: one frame
+      {0.0f, 0.1f, 1},                          // zero: still the next frame, never the same one
   };
   for (const Case& c : cases) {
     Sequences seq;
@@ -99,7 +99,8 @@ TEST(Sequence, SeveralRunSideBySide) {
   clock.Step();  // b's wait ends
   clock.Step();  // a's wait ends; b goes on after its frame
   clock.Step();
-  EXPECT_EQ(out, (std::vector<std::string>{"a begin", "b begin", "b waited", "a waited", "b end", "a end"}));
+  EXPECT_EQ(out, (std::vector<std::string>{"a begin", "b begin", "b waited", "a waited", "b end",
+                                           "a end"}));
   EXPECT_EQ(seq.RunningCount(), 0u);
   EXPECT_EQ(destroyed, 2);
 }

@@ -21,10 +21,11 @@ TEST(StartOrder, ATapInTheFirstFrameFindsItsTargetStarted) {
   game.Svc().log.SetEcho(false);
   RegisterPlatformComponents(game.Svc().registry);
   game.Svc().registry.Action<StartGate>("Press", &StartGate::Press);
-  SceneLoadResult r = LoadSceneText(game.GetScene(), game.Svc().registry, nullptr, R"J({ "objects": [
+  SceneLoadResult r =
+      LoadSceneText(game.GetScene(), game.Svc().registry, nullptr, R"J({ "objects": [
       { "name": "Gate", "components": [ { "type": "StartGate" } ] },
       { "name": "Knob", "rect": { "size": [100, 100] }, "button": { "onClick": "StartGate.Press" } } ] })J",
-                                    "scene/test.json");
+                    "scene/test.json");
   ASSERT_TRUE(r.ok) << r.error;
   auto* gate = game.GetScene().Find("Gate")->Get<StartGate>();
   game.Tap({0, 0});

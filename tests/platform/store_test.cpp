@@ -1,5 +1,7 @@
 // The key-value store on a real file: exact round trips, absent keys, batches,
 // and files that are not a store.
+#include "platform/store.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,7 +17,6 @@
 #include <string>
 
 #include "platform/log.h"
-#include "platform/store.h"
 
 namespace fs = std::filesystem;
 
@@ -71,13 +72,26 @@ class StoreTest : public ::testing::Test {
 TEST_F(StoreTest, ValuesComeBackExactlyAfterReopening) {
   ASSERT_TRUE(store.Open(file, &log));
   const int32_t ints[] = {0, 1, -1, 5000000, INT32_MIN, INT32_MAX};
-  const float floats[] = {0.f, -0.f, 0.1f, 99.99f, 1e-45f, FLT_MIN, -FLT_MAX,
-                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
-  const std::string strings[] = {"", "#FF2D3AFF", "つづきから", "カルマ 100", std::string("a\0b", 3),
-                                 std::string(100000, 'x'), "'); DROP TABLE kv; --"};
+  const float floats[] = {0.f,
+                          -0.f,
+                          0.1f,
+                          99.99f,
+                          1e-45f,
+                          FLT_MIN,
+                          -FLT_MAX,
+                          std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  const std::string strings[] = {"",
+                                 "#FF2D3AFF",
+                                 "つづきから",
+                                 "カルマ 100",
+                                 std::string("a\0b", 3),
+                                 std::string(100000, 'x'),
+                                 "'); DROP TABLE kv; --"};
   for (size_t k = 0; k < std::size(ints); ++k) store.SetInt("I" + std::to_string(k), ints[k]);
   for (size_t k = 0; k < std::size(floats); ++k) store.SetFloat("F" + std::to_string(k), floats[k]);
-  for (size_t k = 0; k < std::size(strings); ++k) store.SetString("S" + std::to_string(k), strings[k]);
+  for (size_t k = 0; k < std::size(strings); ++k)
+    store.SetString("S" + std::to_string(k), strings[k]);
   // Keys are exact byte strings: a leading blank is part of the key.
   store.SetInt(" SaveLvKey", 7);
   store.SetInt("SaveLvKey", 8);
@@ -85,10 +99,12 @@ TEST_F(StoreTest, ValuesComeBackExactlyAfterReopening) {
   store.SetString("key'; DELETE FROM kv; --", "quoted");
   EXPECT_TRUE(fs::exists(dir / "save.db-wal"));  // write-ahead journal
   Reopen();
-  for (size_t k = 0; k < std::size(ints); ++k) EXPECT_EQ(store.GetInt("I" + std::to_string(k)), ints[k]);
+  for (size_t k = 0; k < std::size(ints); ++k)
+    EXPECT_EQ(store.GetInt("I" + std::to_string(k)), ints[k]);
   for (size_t k = 0; k < std::size(floats); ++k)
     EXPECT_EQ(Bits(store.GetFloat("F" + std::to_string(k))), Bits(floats[k])) << k;
-  for (size_t k = 0; k < std::size(strings); ++k) EXPECT_EQ(store.GetString("S" + std::to_string(k)), strings[k]);
+  for (size_t k = 0; k < std::size(strings); ++k)
+    EXPECT_EQ(store.GetString("S" + std::to_string(k)), strings[k]);
   EXPECT_EQ(store.GetInt(" SaveLvKey"), 7);
   EXPECT_EQ(store.GetInt("SaveLvKey"), 8);
   EXPECT_EQ(store.GetString("図鑑 の キー"), "値");
@@ -197,7 +213,8 @@ TEST_F(StoreTest, ADamagedStoreIsMovedAsideWithItsJournal) {
   ASSERT_TRUE(store.Open(file, &log));
   {
     Store::Batch b(store);
-    for (int i = 0; i < 2000; ++i) store.SetString("CustomerListKey" + std::to_string(i), std::string(200, 'z'));
+    for (int i = 0; i < 2000; ++i)
+      store.SetString("CustomerListKey" + std::to_string(i), std::string(200, 'z'));
   }
   store.Close();  // checkpoints the journal into the file
   std::string bytes = ReadAll(file);

@@ -1,6 +1,8 @@
 // Tweens on a clock stepped by hand: curves, moves, scalings, shakes, value
 // tweens with delays and looping, stopping, and callbacks that change the
 // tween service under its feet.
+#include "platform/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,17 +11,16 @@
 
 #include "platform/scene.h"
 #include "platform/services.h"
-#include "platform/tween.h"
 
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
 const Ease kAllEases[] = {
-    Ease::Linear,    Ease::InQuad,     Ease::OutQuad,      Ease::InOutQuad,  Ease::InCubic,
-    Ease::OutCubic,  Ease::InOutCubic, Ease::InSine,       Ease::OutSine,    Ease::InOutSine,
-    Ease::InExpo,    Ease::OutExpo,    Ease::InOutExpo,    Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic,  Ease::OutElastic,   Ease::InOutElastic, Ease::InBounce,
+    Ease::Linear,    Ease::InQuad,      Ease::OutQuad,    Ease::InOutQuad,    Ease::InCubic,
+    Ease::OutCubic,  Ease::InOutCubic,  Ease::InSine,     Ease::OutSine,      Ease::InOutSine,
+    Ease::InExpo,    Ease::OutExpo,     Ease::InOutExpo,  Ease::InBack,       Ease::OutBack,
+    Ease::InOutBack, Ease::InElastic,   Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,
     Ease::OutBounce, Ease::InOutBounce,
 };
 
@@ -48,16 +49,21 @@ TEST(EaseCurves, InIsTheMirrorOfOutAndInOutMeetsInTheMiddle) {
   struct Family {
     Ease in, out, inOut;
   } families[] = {
-      {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},       {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
-      {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-      {Ease::InBack, Ease::OutBack, Ease::InOutBack},       {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+      {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+      {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+      {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+      {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+      {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+      {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
       {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
   };
   for (const Family& f : families) {
     SCOPED_TRACE(static_cast<int>(f.in));
-    for (float t : {0.1f, 0.25f, 0.4f, 0.6f, 0.9f}) EXPECT_NEAR(Evaluate(f.in, t), 1 - Evaluate(f.out, 1 - t), 1e-5f);
+    for (float t : {0.1f, 0.25f, 0.4f, 0.6f, 0.9f})
+      EXPECT_NEAR(Evaluate(f.in, t), 1 - Evaluate(f.out, 1 - t), 1e-5f);
     EXPECT_NEAR(Evaluate(f.inOut, 0.5f), 0.5f, 1e-5f);
-    for (float t : {0.1f, 0.3f, 0.45f}) EXPECT_NEAR(Evaluate(f.inOut, t), 1 - Evaluate(f.inOut, 1 - t), 1e-5f);
+    for (float t : {0.1f, 0.3f, 0.45f})
+      EXPECT_NEAR(Evaluate(f.inOut, t), 1 - Evaluate(f.inOut, 1 - t), 1e-5f);
   }
 }
 
@@ -69,7 +75,8 @@ TEST(EaseCurves, ShapesOfBackElasticAndBounce) {
   // tan of the phase = 2 pi / (0.3 * 10 ln 2)) at 1.3732.
   EXPECT_NEAR(Evaluate(Ease::OutElastic, 0.15f), 1.3536f, 0.001f);
   EXPECT_NEAR(MaxOver(Ease::OutElastic), 1.3732f, 0.001f);
-  EXPECT_NEAR(Evaluate(Ease::OutElastic, 0.3f), 1 - std::pow(2.f, -3.f), 0.001f);  // a full period on
+  EXPECT_NEAR(Evaluate(Ease::OutElastic, 0.3f), 1 - std::pow(2.f, -3.f),
+              0.001f);  // a full period on
   // Out-bounce touches 1 at the first bounce and falls back.
   EXPECT_NEAR(Evaluate(Ease::OutBounce, 1 / 2.75f), 1.f, 1e-5f);
   EXPECT_NEAR(Evaluate(Ease::OutBounce, 0.5f), 0.765625f, 1e-5f);
@@ -174,7 +181,8 @@ TEST_F(TweenTest, ZeroDurationLandsInTheNextTick) {
 
 TEST_F(TweenTest, ValueTweenCallsEveryFrameAfterItsDelayAndEndsOnTheEndValue) {
   std::vector<float> seen;
-  TweenId id = tw.Value({}, 0, 10, 0.1f, [&](float v) { seen.push_back(v); }, Ease::Linear, 0.05f);
+  TweenId id = tw.Value(
+      {}, 0, 10, 0.1f, [&](float v) { seen.push_back(v); }, Ease::Linear, 0.05f);
   Frames(2);
   EXPECT_TRUE(seen.empty());  // inside the delay
   Frames(20);
@@ -188,8 +196,10 @@ TEST_F(TweenTest, ValueTweenCallsEveryFrameAfterItsDelayAndEndsOnTheEndValue) {
 TEST_F(TweenTest, PingPongSwingsBackAndForthAndRestartJumpsBack) {
   GameObject& o = Make("Glow");
   float pp = -1, rs = -1;
-  tw.Value(o.Handle(), 0, 1, 1.f, [&](float v) { pp = v; }, Ease::Linear, 0, Loop::PingPong);
-  tw.Value(o.Handle(), 0, 1, 1.f, [&](float v) { rs = v; }, Ease::Linear, 0, Loop::Restart);
+  tw.Value(
+      o.Handle(), 0, 1, 1.f, [&](float v) { pp = v; }, Ease::Linear, 0, Loop::PingPong);
+  tw.Value(
+      o.Handle(), 0, 1, 1.f, [&](float v) { rs = v; }, Ease::Linear, 0, Loop::Restart);
   Frames(60);
   EXPECT_NEAR(pp, 1.f, 1e-4f);
   EXPECT_NEAR(rs, 1.f, 1e-4f);

@@ -49,9 +49,16 @@ struct Records {
 
   std::array<int*, 10> Flags() {
     StatPlayer& p = *player;
-    return {&p.FlagStoryOP, &p.FlagTutorialFirstFeed, &p.FlagTutorialSecondFeed, &p.FlagTutorialThirdFeed,
-            &p.FlagTutorialFirstSelect, &p.FlagTutorialFirstRare, &p.FlagTutorialFirstSaveSus,
-            &p.FlagTutorialFirstDispose, &p.FlagTutorialFirstHolyday, &p.FlagTutorialFirstLvup};
+    return {&p.FlagStoryOP,
+            &p.FlagTutorialFirstFeed,
+            &p.FlagTutorialSecondFeed,
+            &p.FlagTutorialThirdFeed,
+            &p.FlagTutorialFirstSelect,
+            &p.FlagTutorialFirstRare,
+            &p.FlagTutorialFirstSaveSus,
+            &p.FlagTutorialFirstDispose,
+            &p.FlagTutorialFirstHolyday,
+            &p.FlagTutorialFirstLvup};
   }
 
   // Every value of generation g, written as the game writes them.
@@ -87,10 +94,11 @@ Held Read(Records& a) {
   StatPlayer& p = *a.player;
   if (st.GetInt(p.ExistSaveKey) == 1) {
     const int g = st.GetInt(p.SaveGKey);
-    const bool whole = st.GetInt(p.SaveDaysKey) == 1 + g % 30 && st.GetInt(p.SaveLvKey) == 1 + g % 15 &&
-                       st.GetFloat(p.SaveSusKey) == static_cast<float>(g % 100) &&
-                       st.GetInt(p.SaveExpKey) == g % 100 && st.GetInt(p.SaveKillKey) == g % 1000 &&
-                       st.GetInt(p.SaveGetGKey) == g && st.GetString(p.ItemKeys[0][0]) == "G" + std::to_string(g);
+    const bool whole =
+        st.GetInt(p.SaveDaysKey) == 1 + g % 30 && st.GetInt(p.SaveLvKey) == 1 + g % 15 &&
+        st.GetFloat(p.SaveSusKey) == static_cast<float>(g % 100) &&
+        st.GetInt(p.SaveExpKey) == g % 100 && st.GetInt(p.SaveKillKey) == g % 1000 &&
+        st.GetInt(p.SaveGetGKey) == g && st.GetString(p.ItemKeys[0][0]) == "G" + std::to_string(g);
     h.save = whole ? g : -1;
   }
   h.flags = *a.Flags()[0];  // as read back by the records' start-up

@@ -241,8 +241,10 @@ TEST_F(MenuScreens, InformationWindowShowsTheTableRowAsThePlayerReadsIt) {
     EXPECT_EQ(TextOf("LibName"), run.CustomerAllData.At(r, 1));
     const Color core = ColorGetter::ToColor(run.CustomerAllData.At(r, 7));
     EXPECT_EQ(Find("LibImage")->Get<Image>()->Col, core);
-    EXPECT_EQ(Find("LibImage")->Get<Image>()->Sprite, "CustomerColor/" + run.CustomerAllData.At(r, 2));
-    EXPECT_EQ(Find("LibImageBase")->Get<Image>()->Sprite, "CustomerBase/" + run.CustomerAllData.At(r, 2));
+    EXPECT_EQ(Find("LibImage")->Get<Image>()->Sprite,
+              "CustomerColor/" + run.CustomerAllData.At(r, 2));
+    EXPECT_EQ(Find("LibImageBase")->Get<Image>()->Sprite,
+              "CustomerBase/" + run.CustomerAllData.At(r, 2));
     EXPECT_EQ(Find("LibDropImage")->Get<Image>()->Col, core);
     EXPECT_EQ(Find("LibMeatImage")->Get<Image>()->Sprite, "Item/" + run.CustomerAllData.At(r, 15));
   }
@@ -348,7 +350,8 @@ TEST_P(LibraryShapes, TheFullLibraryFitsTheScreenAtEveryShape) {
     return g.WorldRect().size.x == 0;  // scrolled out of view: nothing is drawn
   };
   std::string all;
-  for (auto& problem : CheckLayout(*game, canvas, o)) all += problem.path + ": " + problem.what + "\n";
+  for (auto& problem : CheckLayout(*game, canvas, o))
+    all += problem.path + ": " + problem.what + "\n";
   EXPECT_TRUE(all.empty()) << all;
   // Every figure in view lies inside the view, left to right and between the bars.
   const Bounds view = S().Find("LibraryView")->WorldRect();

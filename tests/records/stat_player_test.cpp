@@ -193,7 +193,8 @@ TEST(StatPlayer, AnImpossiblePlayCountIsTakenAtItsBound) {
     Records b(file);
     EXPECT_EQ(b.player->TotalCountPlay, c.read) << c.stored;
     bool said = false;
-    for (const std::string& line : b.svc.log.Lines()) said = said || line.rfind("\"TotalCountPlay\" is", 0) == 0;
+    for (const std::string& line : b.svc.log.Lines())
+      said = said || line.rfind("\"TotalCountPlay\" is", 0) == 0;
     EXPECT_EQ(said, c.stored != c.read) << c.stored;
   }
   std::filesystem::remove_all(dir);
@@ -250,8 +251,8 @@ TEST(HighScore, RanksByMoneyThenDaysThenEarnings) {
   };
   EXPECT_EQ(finish(0, 0, 0), 0);  // ties with the empty slots and stays out
   EXPECT_EQ(finish(100, 5, 100), 1);
-  EXPECT_EQ(finish(100, 9, 50), 1);   // equal money, more days
-  EXPECT_EQ(finish(100, 9, 50), 2);   // all equal to slot 1: goes below it
+  EXPECT_EQ(finish(100, 9, 50), 1);  // equal money, more days
+  EXPECT_EQ(finish(100, 9, 50), 2);  // all equal to slot 1: goes below it
   EXPECT_EQ(finish(500, 1, 1), 1);
   EXPECT_EQ(a.player->Slots[0][7], 5);  // its own play number
   EXPECT_EQ(a.svc.store.GetInt("MaxG1"), 500);

@@ -16,8 +16,9 @@ namespace {
 struct BrokenAssets : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("broken-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("broken-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(BURGER_ASSET_OUT, dir / "assets", fs::copy_options::recursive);
@@ -62,7 +63,8 @@ TEST_F(BrokenAssets, AShortLineNamesItsFileAndLineAndLeavesTheStoreUntouched) {
   std::stringstream ss;
   ss << in.rdbuf();
   EXPECT_EQ(ss.str(), "not a store, but the player's file all the same");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2);  // assets + store
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}),
+            2);  // assets + store
 }
 
 }  // namespace

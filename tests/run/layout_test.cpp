@@ -2,10 +2,9 @@
 // canvas and every label's text fits its rect; and the working-day screens, in
 // the states a player meets them with the longest texts they show, keep every
 // text inside its frame, clear of the other texts and pictures there.
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/layout_check.h"
 #include "run/run_play.h"
@@ -84,7 +83,9 @@ class Frames : public RunPlay, public ::testing::WithParamInterface<Shape> {
 
   std::map<std::string, std::vector<float>> slices;
 
-  void SetText(const std::string& name, const std::string& value) { Find(name)->Get<Text>()->Value = value; }
+  void SetText(const std::string& name, const std::string& value) {
+    Find(name)->Get<Text>()->Value = value;
+  }
 
   bool Shown(const GameObject& o) { return o.ActiveInHierarchy(); }
   const Image* FrameImage(const GameObject& o) {
@@ -108,7 +109,9 @@ class Frames : public RunPlay, public ::testing::WithParamInterface<Shape> {
     const Vec2 m = game->Svc().fonts.Measure(t.Value, t.Size, t.LineSpacing);
     const float mw = m.x * std::fabs(sc.x), mh = m.y * std::fabs(sc.y);
     const Box r = BoxOf(w);
-    float l = t.Align == HAlign::Left ? r.l : t.Align == HAlign::Right ? r.r - mw : w.center.x - mw / 2;
+    float l = t.Align == HAlign::Left    ? r.l
+              : t.Align == HAlign::Right ? r.r - mw
+                                         : w.center.x - mw / 2;
     float top = t.VAlignment == VAlign::Top      ? r.t
                 : t.VAlignment == VAlign::Bottom ? r.b + mh
                                                  : w.center.y + mh / 2;
@@ -144,7 +147,8 @@ class Frames : public RunPlay, public ::testing::WithParamInterface<Shape> {
         d.picture = im->Sprite.rfind("Item/", 0) == 0 || im->Sprite.rfind("CustomerColor/", 0) == 0;
         if (im->Sprite == "Item/None") d.picture = false;
         d.sliced = FrameImage(o) != nullptr;
-        d.dim = im->Sprite.empty() && o.WorldRect().size.x >= canvas.x && o.WorldRect().size.y >= canvas.y;
+        d.dim = im->Sprite.empty() && o.WorldRect().size.x >= canvas.x &&
+                o.WorldRect().size.y >= canvas.y;
         d.opaque = im->Col.a >= 1 && (im->Sprite.empty() || d.sliced);
       }
       if (d.text || d.picture || d.sliced || d.dim || d.opaque) drawn.push_back(d);
@@ -154,7 +158,8 @@ class Frames : public RunPlay, public ::testing::WithParamInterface<Shape> {
     for (size_t i = 0; i < drawn.size(); ++i) {
       const Drawn& a = drawn[i];
       if (!a.text) continue;
-      const std::string what = state + ": " + a.o->Name + " \"" + a.o->Get<Text>()->Value + "\" " + a.box.Str();
+      const std::string what =
+          state + ": " + a.o->Name + " \"" + a.o->Get<Text>()->Value + "\" " + a.box.Str();
       if (!a.box.Inside(BoxOf(a.o->WorldRect())))
         out += what + " leaves its rect " + BoxOf(a.o->WorldRect()).Str() + "\n";
       if (a.frame && !a.box.Inside(Inner(*a.frame)))
@@ -185,7 +190,9 @@ class Frames : public RunPlay, public ::testing::WithParamInterface<Shape> {
     return {k % 2 ? "ひみつのキノコ" : "しょうこのハム", "Kinoko", "120", "#cc8844", "12.5"};
   }
   NewCustomer LongCustomer(int saveSus = 0) {
-    return {.saveSus = saveSus, .name = "ガキだいしょう", .meat = {"ばんちょうにく", "NikuDai", "99", "", "9"},
+    return {.saveSus = saveSus,
+            .name = "ガキだいしょう",
+            .meat = {"ばんちょうにく", "NikuDai", "99", "", "9"},
             .drop = Long(1)};
   }
 };
@@ -219,15 +226,18 @@ TEST_P(Frames, TheWorkingDayKeepsEveryTextInsideItsFrame) {
   TapName("SelectButtonOK");
   // While the pick slots shrink into the six-slot panel, their labels stay in
   // them or have faded out.
-  ASSERT_TRUE(WaitFor([&] {
-    const std::string now = Check("hand-over");
-    for (size_t at = now.find("leaves the inside of SelectItem"); at != std::string::npos;
-         at = now.find("leaves the inside of SelectItem", at + 1)) {
-      ADD_FAILURE() << now.substr(now.rfind('\n', at) + 1, now.find('\n', at) - now.rfind('\n', at));
-      return true;
-    }
-    return Label("MessageText") == "どれ を すてますか？";
-  }, 6));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string now = Check("hand-over");
+        for (size_t at = now.find("leaves the inside of SelectItem"); at != std::string::npos;
+             at = now.find("leaves the inside of SelectItem", at + 1)) {
+          ADD_FAILURE() << now.substr(now.rfind('\n', at) + 1,
+                                      now.find('\n', at) - now.rfind('\n', at));
+          return true;
+        }
+        return Label("MessageText") == "どれ を すてますか？";
+      },
+      6));
   St().Item5 = Long(1);
   Hud().DrawItem6();
   problems += Check("six slots");
@@ -245,7 +255,8 @@ TEST_P(Frames, TheWorkingDayKeepsEveryTextInsideItsFrame) {
   CloseResult();
   ASSERT_TRUE(Visible("PopupGetItem"));
   Comp<StatGameController>()->DrawGetItem(Long(1));
-  SetText("PopupGetText", "だれも まんぞく しなかったので、\nそのへんでひみつのキノコ\n を ひろいました");
+  SetText("PopupGetText",
+          "だれも まんぞく しなかったので、\nそのへんでひみつのキノコ\n を ひろいました");
   problems += Check("pick-up");
   EXPECT_EQ(problems, "") << GetParam().name;
 }

@@ -227,16 +227,18 @@ TEST_F(SaveResume, AStoredRunWithAnImpossibleValueIsNotOfferedAndTheStoreIsKept)
     SaveAndQuit();
     Store& store = game->Svc().store;
     store.SetInt("MaxG1", 4321);
-    if (c.isFloat) store.SetFloat(c.key, static_cast<float>(c.value));
-    else store.SetInt(c.key, static_cast<int32_t>(c.value));
+    if (c.isFloat)
+      store.SetFloat(c.key, static_cast<float>(c.value));
+    else
+      store.SetInt(c.key, static_cast<int32_t>(c.value));
 
     StartOnStore(file);
     EXPECT_EQ(P().ExistSave, 0);
     const auto& lines = game->Svc().log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& l) {
-                              return l.find("saved run not offered for resume: \"" + std::string(c.key) + "\"") !=
-                                     std::string::npos;
+                              return l.find("saved run not offered for resume: \"" +
+                                            std::string(c.key) + "\"") != std::string::npos;
                             }),
               1)
         << ::testing::PrintToString(lines);
@@ -276,7 +278,8 @@ TEST_F(SaveResume, ASaveThatFailsKeepsThePlayerInTheDayAndOffersNoResume) {
   EXPECT_TRUE(Visible("Game"));
   EXPECT_FALSE(Visible("Menu"));
   EXPECT_FALSE(Visible("PopupSave"));
-  EXPECT_NE(Find("MessageText")->Get<Text>()->Value.find("セーブ できませんでした"), std::string::npos);
+  EXPECT_NE(Find("MessageText")->Get<Text>()->Value.find("セーブ できませんでした"),
+            std::string::npos);
   EXPECT_EQ(P().ExistSave, 0);
   EXPECT_GE(game->Svc().store.FailedWrites(), 1);
   Seconds(1);

@@ -49,7 +49,8 @@ class SoakWatch : public ComponentT<SoakWatch> {
       // A new day: the hand holds four slots, each empty ("None") or an ingredient.
       if (lastDay > 0)
         for (const ItemRecord* item : {&run->Item1, &run->Item2, &run->Item3, &run->Item4})
-          if ((*item)[0].empty()) Fail(svc, "day " + std::to_string(run->StatDays) + ": a hand slot is empty");
+          if ((*item)[0].empty())
+            Fail(svc, "day " + std::to_string(run->StatDays) + ": a hand slot is empty");
       lastDay = run->StatDays;
     }
     // Whatever is stored as a saved run can be resumed as it is.

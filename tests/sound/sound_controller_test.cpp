@@ -30,9 +30,14 @@ TEST_F(SoundFixture, NamesSelectTheirClips) {
     const char* name;
     const char* clip;
   } cases[] = {
-      {"GGet", "SEGGet"},           {"DoorOpen", "SEDoorOpen"},       {"Kill", "SEKill"},
-      {"TapButtonDai", "SETapButtonDai"}, {"SEVoiceNone", "SENoVoice"}, {"SEKachi", "SEKachi"},
-      {"SEMahouHoly", "SEMahouHoly"}, {"BansSteam", "SEBansSteam"},
+      {"GGet", "SEGGet"},
+      {"DoorOpen", "SEDoorOpen"},
+      {"Kill", "SEKill"},
+      {"TapButtonDai", "SETapButtonDai"},
+      {"SEVoiceNone", "SENoVoice"},
+      {"SEKachi", "SEKachi"},
+      {"SEMahouHoly", "SEMahouHoly"},
+      {"BansSteam", "SEBansSteam"},
   };
   for (auto& c : cases) {
     sound->PlaySE(c.name);

@@ -19,9 +19,12 @@ class Endings : public RunPlay {
   void ReadToTheEnd() {
     for (int guard = 0; guard < 40; ++guard) {
       if (Visible("EndButton0") || Visible("EndButton1") || Visible("EndButton2")) return;
-      if (Visible("StorySkipButton")) TapName("StorySkipButton");
-      else if (Visible("StoryNextButton")) TapName("StoryNextButton");
-      else game->RunFrames(1);
+      if (Visible("StorySkipButton"))
+        TapName("StorySkipButton");
+      else if (Visible("StoryNextButton"))
+        TapName("StoryNextButton");
+      else
+        game->RunFrames(1);
     }
     FAIL() << "the scene " << Story().NowStoryKey << " never ended";
   }
@@ -38,8 +41,10 @@ class Endings : public RunPlay {
     St().StatG = money;
     St().StatSus = karma;
     St().StatDays = day;
-    if (karma >= 100) G().GameOver();
-    else G().DaysEnd();
+    if (karma >= 100)
+      G().GameOver();
+    else
+      G().DaysEnd();
   }
   bool Played(const std::string& clip, size_t from) {
     for (size_t i = from; i < Sounds().size(); ++i)
@@ -74,7 +79,8 @@ TEST_F(Endings, MoneyAndKarmaChooseTheEndingAndItsCardTakesItsMoney) {
   };
   for (bool skip : {false, true}) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.key) + (skip ? " skipped" : "") + " with " + std::to_string(c.money));
+      SCOPED_TRACE(std::string(c.key) + (skip ? " skipped" : "") + " with " +
+                   std::to_string(c.money));
       G().GoMenu();
       EndRun(c.money, c.karma, c.karma >= 100 ? 12 : 30);
       EXPECT_EQ(Story().NowStoryKey, c.key);
@@ -89,7 +95,8 @@ TEST_F(Endings, MoneyAndKarmaChooseTheEndingAndItsCardTakesItsMoney) {
       EXPECT_FALSE(Visible("StoryAll"));
       EXPECT_EQ(St().StatG, c.left);
       EXPECT_EQ(Find("PopupGameOverText")->Get<Text>()->Value, c.message);
-      EXPECT_EQ(Find("PopupGameOverEndcard")->Get<Image>()->Sprite, std::string("Endcard/") + c.picture);
+      EXPECT_EQ(Find("PopupGameOverEndcard")->Get<Image>()->Sprite,
+                std::string("Endcard/") + c.picture);
       EXPECT_EQ(P().EndCard, c.card);
       EXPECT_TRUE(Played(c.sound, from));
       EXPECT_EQ(G().BadEndFlag, std::string(c.sound) == "SEBadEnd" ? 1 : 0);

@@ -115,10 +115,13 @@ struct VoiceCase {
 
 TEST_F(StoryPlayer, TheSpeakerGivesTheVoiceAtTheStartAndAfterEachBreath) {
   const VoiceCase cases[] = {
-      {"L", "Police", "SEVoiceMan"}, {"L", "Morrel2", "SEVoiceMan"},
-      {"L", "HintGirl", "SEVoiceWoman"}, {"L", "HintMan", "SEVoiceOld"},
+      {"L", "Police", "SEVoiceMan"},
+      {"L", "Morrel2", "SEVoiceMan"},
+      {"L", "HintGirl", "SEVoiceWoman"},
+      {"L", "HintMan", "SEVoiceOld"},
       // The right balloon speaks for the right person (Morrel).
-      {"R", "Death", "SEVoiceMan"},    {"L", "Blank", "SENoVoice"},
+      {"R", "Death", "SEVoiceMan"},
+      {"L", "Blank", "SENoVoice"},
       {"N", "Police", "SENoVoice"},
   };
   for (const auto& c : cases) {
@@ -170,9 +173,9 @@ struct SkipCase {
 };
 
 TEST_F(StoryPlayer, TheWholeSceneSkipIsOfferedOnlyOnFullScenesOfOpeningsAndEndings) {
-  const SkipCase cases[] = {{"Opening", true, 0},      {"SkipOpening", false, 0},
-                            {"Ending3", true, 1},      {"SkipEndingKarma1", false, 1},
-                            {"Hint5", false, 2},       {"Hint21", false, 2}};
+  const SkipCase cases[] = {{"Opening", true, 0}, {"SkipOpening", false, 0},
+                            {"Ending3", true, 1}, {"SkipEndingKarma1", false, 1},
+                            {"Hint5", false, 2},  {"Hint21", false, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     Story().StartStory(c.key);
@@ -195,8 +198,10 @@ TEST_F(StoryPlayer, TheWholeSceneSkipPlaysTheShortSceneAndItsEndControl) {
   for (size_t at; (at = full.find("＠")) != std::string::npos;) full.erase(at, 3);
   EXPECT_EQ(Said().Value, full);
   for (int guard = 0; guard < 10 && !Visible("EndButton0"); ++guard) {
-    if (Visible("StorySkipButton")) TapName("StorySkipButton");
-    else TapName("StoryNextButton");
+    if (Visible("StorySkipButton"))
+      TapName("StorySkipButton");
+    else
+      TapName("StoryNextButton");
   }
   EXPECT_TRUE(Visible("EndButton0"));
   EXPECT_FALSE(Visible("EndButton1"));

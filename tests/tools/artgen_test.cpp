@@ -63,7 +63,8 @@ struct BadSource {
 TEST(ArtSource, FaultsNameFileAndLine) {
   const BadSource Cases[] = {
       {"unknown char", "frame\n0l0\n0x0\n", 3, "unknown colour char 'x' at column 2"},
-      {"leading blank shifts the row", "frame\n000\n 00\n", 3, "unknown colour char ' ' at column 1"},
+      {"leading blank shifts the row", "frame\n000\n 00\n", 3,
+       "unknown colour char ' ' at column 1"},
       {"ragged rows", "frame\n0000\n00\n", 3, "row is 2 pixels wide, the picture is 4"},
       {"later frame narrower", "frame\n00\n00\nframe\n000\n000\n", 5, "row is 3 pixels wide"},
       {"later frame shorter", "frame\n00\n00\nframe\n00\n", 4, "has 1 rows, the first frame has 2"},
@@ -74,7 +75,8 @@ TEST(ArtSource, FaultsNameFileAndLine) {
       {"slice needs four", "slice 1 2 3\nframe\n0000\n", 1, "four borders"},
       {"slice not a number", "slice 1 a 1 1\nframe\n0000\n", 1, "'a' is not a whole number"},
       {"slice after frame", "frame\n000\nslice 1 1 1 1\n", 3, "before the first frame"},
-      {"slice leaves no middle", "slice 2 0 2 0\nframe\n0000\n0000\n", 1, "leave no middle in a 4 x 2"},
+      {"slice leaves no middle", "slice 2 0 2 0\nframe\n0000\n0000\n", 1,
+       "leave no middle in a 4 x 2"},
       {"misspelt header", "slcie 1 1 1 1\nframe\n000\n", 1, "unknown header 'slcie'"},
   };
   for (const auto& C : Cases) {
@@ -111,8 +113,8 @@ TEST(PngWriter, RoundTripsPixels) {
   ASSERT_GT(Png.size(), 8u);
   EXPECT_EQ(Png[1], 'P');
   auto U32 = [&](size_t At) {
-    return (std::uint32_t(Png[At]) << 24) | (std::uint32_t(Png[At + 1]) << 16) | (std::uint32_t(Png[At + 2]) << 8) |
-           std::uint32_t(Png[At + 3]);
+    return (std::uint32_t(Png[At]) << 24) | (std::uint32_t(Png[At + 1]) << 16) |
+           (std::uint32_t(Png[At + 2]) << 8) | std::uint32_t(Png[At + 3]);
   };
   std::vector<std::uint8_t> Packed;
   size_t At = 8;
@@ -138,14 +140,17 @@ TEST(PngWriter, RoundTripsPixels) {
   ASSERT_EQ(uncompress(Raw.data(), &RawSize, Packed.data(), Packed.size()), Z_OK);
   ASSERT_EQ(RawSize, Raw.size());
   EXPECT_EQ(Raw[0], 0);  // filter byte
-  EXPECT_EQ((std::vector<std::uint8_t>(Raw.begin() + 1, Raw.begin() + 5)), (std::vector<std::uint8_t>{1, 2, 3, 255}));
-  EXPECT_EQ((std::vector<std::uint8_t>(Raw.end() - 4, Raw.end())), (std::vector<std::uint8_t>{200, 100, 50, 128}));
+  EXPECT_EQ((std::vector<std::uint8_t>(Raw.begin() + 1, Raw.begin() + 5)),
+            (std::vector<std::uint8_t>{1, 2, 3, 255}));
+  EXPECT_EQ((std::vector<std::uint8_t>(Raw.end() - 4, Raw.end())),
+            (std::vector<std::uint8_t>{200, 100, 50, 128}));
 }
 
 TEST(ArtLibrary, SpritesJsonListsSizeSliceAndFrames) {
-  artgen::NamedPicture Window{"UI/window", artgen::ParseArt("slice 1 1 1 1\nframe\n000\n0l0\n000\n", "w.art",
-                                                            TestPalette())};
-  artgen::NamedPicture Steam{"UI/steam", artgen::ParseArt("frame\nl\nframe\nr\n", "s.art", TestPalette())};
+  artgen::NamedPicture Window{"UI/window", artgen::ParseArt("slice 1 1 1 1\nframe\n000\n0l0\n000\n",
+                                                            "w.art", TestPalette())};
+  artgen::NamedPicture Steam{"UI/steam",
+                             artgen::ParseArt("frame\nl\nframe\nr\n", "s.art", TestPalette())};
   EXPECT_EQ(artgen::SpritesJson({Steam, Window}),
             "{\n"
             "  \"UI/steam\": {\"w\":1,\"h\":1,\"frames\":2},\n"

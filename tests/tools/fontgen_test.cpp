@@ -29,7 +29,9 @@ using fontgen::SourceFont;
 
 namespace {
 
-fs::path ScratchRoot() { return fs::temp_directory_path() / ("fontgen_test_" + std::to_string(getpid())); }
+fs::path ScratchRoot() {
+  return fs::temp_directory_path() / ("fontgen_test_" + std::to_string(getpid()));
+}
 
 // The scratch folders go when the test program ends.
 struct ScratchCleanup : ::testing::Environment {
@@ -38,7 +40,8 @@ struct ScratchCleanup : ::testing::Environment {
     fs::remove_all(ScratchRoot(), ec);
   }
 };
-[[maybe_unused]] ::testing::Environment* const kScratchCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+[[maybe_unused]] ::testing::Environment* const kScratchCleanup =
+    ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 
 fs::path ScratchDir(const std::string& name) {
   fs::path dir = ScratchRoot() / name;
@@ -79,7 +82,8 @@ Glyph Pic(int advance, std::vector<std::string> rows, int left = 0, int bottom =
   return g;
 }
 
-SourceFont Source(const std::string& path, const std::string& registry, const std::string& encoding, int px) {
+SourceFont Source(const std::string& path, const std::string& registry, const std::string& encoding,
+                  int px) {
   SourceFont f;
   f.path = path;
   f.registry = registry;
@@ -107,15 +111,16 @@ TEST(FontgenCodes, JisX0208ToUnicode) {
     std::uint32_t jis;
     char32_t unicode;
   } cases[] = {
-      {0x2422, U'あ'}, {0x2522, U'ア'}, {0x3441, U'漢'}, {0x213C, U'ー'}, {0x2177, U'＠'},
-      {0x213F, U'／'}, {0x2156, U'「'}, {0x2157, U'」'}, {0x2123, U'。'}, {0x2341, U'Ａ'},
-      {0x2331, U'１'}, {0x2121, U'\u3000'}, {0x2141, U'〜'}, {0x2144, U'…'}, {0x2126, U'・'},
-      {0x215C, U'＋'}, {0x2129, U'？'}, {0x212A, U'！'}, {0x4856, U'番'}, {0x7426, U'熙'},
+      {0x2422, U'あ'}, {0x2522, U'ア'},     {0x3441, U'漢'}, {0x213C, U'ー'}, {0x2177, U'＠'},
+      {0x213F, U'／'}, {0x2156, U'「'},     {0x2157, U'」'}, {0x2123, U'。'}, {0x2341, U'Ａ'},
+      {0x2331, U'１'}, {0x2121, U'\u3000'}, {0x2141, U'〜'}, {0x2144, U'…'},  {0x2126, U'・'},
+      {0x215C, U'＋'}, {0x2129, U'？'},     {0x212A, U'！'}, {0x4856, U'番'}, {0x7426, U'熙'},
   };
   for (const auto& c : cases) {
     auto u = mapper.ToUnicode(Charset::JisX0208, c.jis);
     ASSERT_TRUE(u.has_value()) << std::hex << c.jis;
-    EXPECT_EQ(static_cast<std::uint32_t>(*u), static_cast<std::uint32_t>(c.unicode)) << std::hex << c.jis;
+    EXPECT_EQ(static_cast<std::uint32_t>(*u), static_cast<std::uint32_t>(c.unicode))
+        << std::hex << c.jis;
   }
 }
 
@@ -136,11 +141,12 @@ TEST(FontgenCodes, NothingForCodesOutsideTheCharset) {
       {Charset::JisX0208, 0x2020}, {Charset::JisX0208, 0x217F}, {Charset::JisX0208, 0x7F21},
       {Charset::JisX0208, 0x2230},  // unassigned in row 2
       {Charset::JisX0208, 0x7427},  // past the last kanji
-      {Charset::JisX0208, 0x21},    {Charset::JisX0201, 0x0A},   {Charset::JisX0201, 0x80},
-      {Charset::JisX0201, 0xE0},    {Charset::Latin1, 0x85},     {Charset::Latin1, 0x100},
+      {Charset::JisX0208, 0x21},   {Charset::JisX0201, 0x0A},   {Charset::JisX0201, 0x80},
+      {Charset::JisX0201, 0xE0},   {Charset::Latin1, 0x85},     {Charset::Latin1, 0x100},
   };
   for (auto [charset, code] : cases)
-    EXPECT_FALSE(mapper.ToUnicode(charset, code).has_value()) << fontgen::CharsetName(charset) << std::hex << code;
+    EXPECT_FALSE(mapper.ToUnicode(charset, code).has_value())
+        << fontgen::CharsetName(charset) << std::hex << code;
 }
 
 TEST(FontgenCodes, KnowsTheXCharsets) {
@@ -167,7 +173,7 @@ class FontgenMerge : public ::testing::Test {
     latin.glyphs['A'] = Pic(2, {".#", "##", "##", "#."});
     latin.glyphs[0xD7] = Pic(2, {"#.", ".#", "..", ".."});  // × half width: the kanji font wins
     SourceFont kana = Source("r.pcf", "JISX0201.1976", "0", 4);
-    kana.glyphs['A'] = Pic(2, {"##", "##", "##", "##"});  // latin already has A
+    kana.glyphs['A'] = Pic(2, {"##", "##", "##", "##"});   // latin already has A
     kana.glyphs[0xB1] = Pic(2, {"##", ".#", ".#", "#."});  // ｱ
     sources = {kanji, latin, kana};
   }
@@ -201,18 +207,21 @@ TEST_F(FontgenMerge, FillsTheCodePointsOtherEncodersUse) {
 TEST_F(FontgenMerge, RefusesSourcesThatDoNotFit) {
   auto wrongSize = sources;
   wrongSize[1].px = 5;
-  EXPECT_NE(ErrorOf([&] { fontgen::MergeFonts(wrongSize, mapper); }).find("a.pcf: pixel size 5 differs"),
-            std::string::npos);
+  EXPECT_NE(
+      ErrorOf([&] { fontgen::MergeFonts(wrongSize, mapper); }).find("a.pcf: pixel size 5 differs"),
+      std::string::npos);
   auto unknown = sources;
   unknown[2].registry = "KOI8";
   unknown[2].encoding = "R";
-  EXPECT_NE(ErrorOf([&] { fontgen::MergeFonts(unknown, mapper); }).find("r.pcf: charset KOI8-R"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { fontgen::MergeFonts(unknown, mapper); }).find("r.pcf: charset KOI8-R"),
+            std::string::npos);
 }
 
 TEST_F(FontgenMerge, BdfReadsBackBitForBit) {
   auto font = fontgen::MergeFonts(sources, mapper);
-  font.glyphs[U'é'] = Pic(3, {"###......#", "#........#"}, -1, -1);  // wider than a byte, off the pen
-  font.glyphs[U' '] = Pic(2, {});                                     // no ink at all
+  font.glyphs[U'é'] =
+      Pic(3, {"###......#", "#........#"}, -1, -1);  // wider than a byte, off the pen
+  font.glyphs[U' '] = Pic(2, {});                    // no ink at all
   const fs::path file = ScratchDir("roundtrip") / "tiny.bdf";
   fontgen::WriteBdf(font, "test font", file.string());
   SourceFont back = fontgen::LoadSourceFont(file.string());
@@ -233,23 +242,30 @@ TEST_F(FontgenMerge, BdfReadsBackBitForBit) {
 TEST(FontgenInputs, MissingOrBrokenFilesAreNamed) {
   const fs::path dir = ScratchDir("inputs");
   const fontgen::CodeMapper mapper;
-  fontgen::FontRecipe missing{"x.bdf", 16, "X", {(dir / "shnmk99.pcf.gz").string()}, false, "xfonts-shinonome"};
+  fontgen::FontRecipe missing{
+      "x.bdf", 16, "X", {(dir / "shnmk99.pcf.gz").string()}, false, "xfonts-shinonome"};
   const std::string missingError = ErrorOf([&] { fontgen::BuildFont(missing, mapper); });
-  EXPECT_NE(missingError.find((dir / "shnmk99.pcf.gz").string() + ": font file missing"), std::string::npos);
+  EXPECT_NE(missingError.find((dir / "shnmk99.pcf.gz").string() + ": font file missing"),
+            std::string::npos);
   EXPECT_NE(missingError.find("xfonts-shinonome"), std::string::npos);
 
   const fs::path junk = dir / "junk.pcf.gz";
   std::ofstream(junk) << "this is not a font\n";
-  EXPECT_NE(ErrorOf([&] { fontgen::LoadSourceFont(junk.string()); }).find(junk.string() + ": not a font"),
-            std::string::npos);
+  EXPECT_NE(
+      ErrorOf([&] { fontgen::LoadSourceFont(junk.string()); }).find(junk.string() + ": not a font"),
+      std::string::npos);
 
-  const fs::path notBitmap = fs::path(fontgen::GameFonts().front().sources.front());  // Misaki, an outline font
-  EXPECT_NE(ErrorOf([&] { fontgen::LoadSourceFont(notBitmap.string()); }).find(notBitmap.string() + ": expected a bitmap font"),
+  const fs::path notBitmap =
+      fs::path(fontgen::GameFonts().front().sources.front());  // Misaki, an outline font
+  EXPECT_NE(ErrorOf([&] {
+              fontgen::LoadSourceFont(notBitmap.string());
+            }).find(notBitmap.string() + ": expected a bitmap font"),
             std::string::npos);
 
   fontgen::FontRecipe wrongPx = fontgen::GameFonts()[1];
   wrongPx.px = 13;
-  EXPECT_NE(ErrorOf([&] { fontgen::BuildFont(wrongPx, mapper); }).find("wants 13"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { fontgen::BuildFont(wrongPx, mapper); }).find("wants 13"),
+            std::string::npos);
 }
 
 // The shipped fonts, generated once from the system fonts into a scratch folder.
@@ -272,7 +288,8 @@ class FontgenShipped : public ::testing::Test {
       ADD_FAILURE() << path << ": FreeType cannot open it";
       return nullptr;
     }
-    if (FT_Set_Pixel_Sizes(face, 0, r.px) != 0) ADD_FAILURE() << path << ": no " << r.px << " px size";
+    if (FT_Set_Pixel_Sizes(face, 0, r.px) != 0)
+      ADD_FAILURE() << path << ": no " << r.px << " px size";
     return face;
   }
   static fs::path* dir_;
@@ -317,8 +334,7 @@ TEST_F(FontgenShipped, EveryFontDrawsTheGamesTextsOnThePixelGrid) {
     for (const auto& text : texts)
       for (char32_t c : Decode(text)) {
         const FT_UInt index = FT_Get_Char_Index(face, c);
-        ASSERT_NE(index, 0u) << recipe.file << " lacks " << U(c) << " of \""
-                             << text << "\"";
+        ASSERT_NE(index, 0u) << recipe.file << " lacks " << U(c) << " of \"" << text << "\"";
         // A 1-bit bitmap at the font's own size: nothing grey, nothing off the grid.
         ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_DEFAULT), 0);
         EXPECT_EQ(face->glyph->format, FT_GLYPH_FORMAT_BITMAP) << recipe.file << " " << U(c);
@@ -335,7 +351,8 @@ TEST_F(FontgenShipped, FullWidthFormsAreFullWidthAndAsciiIsHalf) {
     FT_Face face = Open(recipe);
     if (!face) continue;
     auto advance = [&](char32_t c) -> std::optional<long> {
-      if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0 || FT_Get_Char_Index(face, c) == 0) return std::nullopt;
+      if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0 || FT_Get_Char_Index(face, c) == 0)
+        return std::nullopt;
       return face->glyph->advance.x >> 6;
     };
     for (char32_t c = 0xFF01; c <= 0xFF5E; ++c)

@@ -129,34 +129,34 @@ TEST_P(SfxParserErrors, NameTheLineAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SfxParserErrors,
-    ::testing::Values(
-        BadSource{"", 0, "no voices"},
-        BadSource{"# only a comment\n\n", 0, "no voices"},
-        BadSource{"peak -3\n", 1, "no voices"},
-        BadSource{"freq 440\nvoice sine\n", 1, "before the first 'voice'"},
-        BadSource{"voice sine\npeak -3\n", 2, "must come before the first voice"},
-        BadSource{"seed 1\nseed 2\nvoice sine\n", 2, "given twice"},
-        BadSource{"seed 1.5\nvoice sine\n", 1, "whole number"},
-        BadSource{"voice organ\n", 1, "unknown waveform 'organ'"},
-        BadSource{"voice sine\n  frq 440\n", 2, "unknown key 'frq'"},
-        BadSource{"voice sine\n  freq abc\n", 2, "'abc' is not a number"},
-        BadSource{"voice sine\n  freq 440Hz\n", 2, "'440Hz' is not a number"},
-        BadSource{"voice sine\n  freq H4\n", 2, "not a number"},
-        BadSource{"voice sine\n  freq 30000\n", 2, "out of range"},
-        BadSource{"voice sine\n  freq 100 200 300\n", 2, "expected '->'"},
-        BadSource{"voice sine\n  freq 100 ->\n", 2, "'start -> end [time]'"},
-        BadSource{"voice sine\n  vol 1.5\n", 2, "volume 1.5 is out of range"},
-        BadSource{"voice sine\n  env 0.01 0.02 0.5\n", 2, "takes 4 value(s), got 3"},
-        BadSource{"voice sine\n  env 0 0.02 0.5 0.1\n", 2, "attack"},
-        BadSource{"voice sine\n  env 0.01 0.02 0.5 0\n", 2, "release"},
-        BadSource{"voice sine\n  vol 0.5\n\n  vol 0.4\n", 4, "given twice in this voice"},
-        BadSource{"voice sine\n  duty 0.3\n", 2, "square voices only"},
-        BadSource{"voice noise\n  partials 1 1\n", 2, "do not apply to noise"},
-        BadSource{"voice sine\n  partials 1 1 2\n", 2, "ratio/amplitude pairs"},
-        BadSource{"voice sine\n  arp 0.05 loop\n", 2, "at least one note"},
-        BadSource{"voice sine\n  slide up\n", 2, "'exp' or 'lin'"},
-        BadSource{"voice sine\n  delay 6\n  hold 5\nvoice sine\n", 1, "10 s limit"},
-        BadSource{"voice sine\nvoice sine\n  delay 6\n  hold 5\n", 2, "10 s limit"}));
+    ::testing::Values(BadSource{"", 0, "no voices"},
+                      BadSource{"# only a comment\n\n", 0, "no voices"},
+                      BadSource{"peak -3\n", 1, "no voices"},
+                      BadSource{"freq 440\nvoice sine\n", 1, "before the first 'voice'"},
+                      BadSource{"voice sine\npeak -3\n", 2, "must come before the first voice"},
+                      BadSource{"seed 1\nseed 2\nvoice sine\n", 2, "given twice"},
+                      BadSource{"seed 1.5\nvoice sine\n", 1, "whole number"},
+                      BadSource{"voice organ\n", 1, "unknown waveform 'organ'"},
+                      BadSource{"voice sine\n  frq 440\n", 2, "unknown key 'frq'"},
+                      BadSource{"voice sine\n  freq abc\n", 2, "'abc' is not a number"},
+                      BadSource{"voice sine\n  freq 440Hz\n", 2, "'440Hz' is not a number"},
+                      BadSource{"voice sine\n  freq H4\n", 2, "not a number"},
+                      BadSource{"voice sine\n  freq 30000\n", 2, "out of range"},
+                      BadSource{"voice sine\n  freq 100 200 300\n", 2, "expected '->'"},
+                      BadSource{"voice sine\n  freq 100 ->\n", 2, "'start -> end [time]'"},
+                      BadSource{"voice sine\n  vol 1.5\n", 2, "volume 1.5 is out of range"},
+                      BadSource{"voice sine\n  env 0.01 0.02 0.5\n", 2, "takes 4 value(s), got 3"},
+                      BadSource{"voice sine\n  env 0 0.02 0.5 0.1\n", 2, "attack"},
+                      BadSource{"voice sine\n  env 0.01 0.02 0.5 0\n", 2, "release"},
+                      BadSource{"voice sine\n  vol 0.5\n\n  vol 0.4\n", 4,
+                                "given twice in this voice"},
+                      BadSource{"voice sine\n  duty 0.3\n", 2, "square voices only"},
+                      BadSource{"voice noise\n  partials 1 1\n", 2, "do not apply to noise"},
+                      BadSource{"voice sine\n  partials 1 1 2\n", 2, "ratio/amplitude pairs"},
+                      BadSource{"voice sine\n  arp 0.05 loop\n", 2, "at least one note"},
+                      BadSource{"voice sine\n  slide up\n", 2, "'exp' or 'lin'"},
+                      BadSource{"voice sine\n  delay 6\n  hold 5\nvoice sine\n", 1, "10 s limit"},
+                      BadSource{"voice sine\nvoice sine\n  delay 6\n  hold 5\n", 2, "10 s limit"}));
 
 TEST(SfxParser, MissingFileNamesThePath) {
   try {
@@ -183,7 +183,8 @@ TEST(SfxSynth, LengthComesFromTheLongestEnvelope) {
   // Between the short square's end and the sine's delay the clip is silent.
   const auto quietFrom = static_cast<std::size_t>(0.045 * SampleRate);
   const auto quietTo = static_cast<std::size_t>(0.1 * SampleRate);
-  EXPECT_TRUE(std::all_of(pcm.begin() + quietFrom, pcm.begin() + quietTo, [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(std::all_of(pcm.begin() + quietFrom, pcm.begin() + quietTo,
+                          [](std::int16_t s) { return s == 0; }));
   EXPECT_GT(PeakOf(std::vector<std::int16_t>(pcm.begin() + quietTo, pcm.end())), 20000);
 }
 
@@ -268,14 +269,17 @@ TEST(SfxWav, HeaderDescribes16BitMono) {
   const auto bytes = EncodeWav(samples, SampleRate);
   ASSERT_EQ(bytes.size(), 44u + 10u);
   auto u32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                      bytes[at + 3] << 24);
   };
-  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+  auto u16 = [&](std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+  };
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
   EXPECT_EQ(u32(4), 46u);
   EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(u16(20), 1);   // PCM
-  EXPECT_EQ(u16(22), 1);   // mono
+  EXPECT_EQ(u16(20), 1);  // PCM
+  EXPECT_EQ(u16(22), 1);  // mono
   EXPECT_EQ(u32(24), 44100u);
   EXPECT_EQ(u32(28), 88200u);
   EXPECT_EQ(u16(34), 16);
@@ -295,16 +299,31 @@ TEST(SfxAssets, EveryClipFieldHasAGoodSource) {
   };
   // Voice blips repeat every few typed characters, coins many times a
   // second; the ending jingles run about two seconds.
-  const std::vector<Expect> clips{
-      {"SEGGet", 0.3, 1.2},          {"SEDoorOpen", 0.3, 1.2},      {"SEKill", 0.15, 0.5},
-      {"SETapButton", 0.02, 0.08},   {"SETapButtonDai", 0.06, 0.25}, {"SETapButtonHigh1", 0.03, 0.15},
-      {"SETapButtonHigh2", 0.03, 0.15}, {"SECustomerSelect", 0.05, 0.25}, {"SEGGetOne", 0.02, 0.09},
-      {"SELvUp", 0.6, 1.6},          {"SEHeart", 0.2, 0.8},         {"SEBurger", 0.2, 0.8},
-      {"SEBans", 0.05, 0.3},         {"SEBansSteam", 0.3, 1.0},     {"SEVoiceMan", 0.05, 0.09},
-      {"SEVoiceMan2", 0.05, 0.09},   {"SEVoiceWoman", 0.05, 0.09},  {"SEVoiceOld", 0.05, 0.09},
-      {"SEMahou", 0.3, 1.5},         {"SEMahouHoly", 0.6, 1.6},     {"SEGoodEnd", 1.7, 2.4},
-      {"SEBadEnd", 1.7, 2.4},        {"SEWaku", 0.03, 0.12},        {"SENoVoice", 0.03, 0.09},
-      {"SEKachi", 0.04, 0.15}};
+  const std::vector<Expect> clips{{"SEGGet", 0.3, 1.2},
+                                  {"SEDoorOpen", 0.3, 1.2},
+                                  {"SEKill", 0.15, 0.5},
+                                  {"SETapButton", 0.02, 0.08},
+                                  {"SETapButtonDai", 0.06, 0.25},
+                                  {"SETapButtonHigh1", 0.03, 0.15},
+                                  {"SETapButtonHigh2", 0.03, 0.15},
+                                  {"SECustomerSelect", 0.05, 0.25},
+                                  {"SEGGetOne", 0.02, 0.09},
+                                  {"SELvUp", 0.6, 1.6},
+                                  {"SEHeart", 0.2, 0.8},
+                                  {"SEBurger", 0.2, 0.8},
+                                  {"SEBans", 0.05, 0.3},
+                                  {"SEBansSteam", 0.3, 1.0},
+                                  {"SEVoiceMan", 0.05, 0.09},
+                                  {"SEVoiceMan2", 0.05, 0.09},
+                                  {"SEVoiceWoman", 0.05, 0.09},
+                                  {"SEVoiceOld", 0.05, 0.09},
+                                  {"SEMahou", 0.3, 1.5},
+                                  {"SEMahouHoly", 0.6, 1.6},
+                                  {"SEGoodEnd", 1.7, 2.4},
+                                  {"SEBadEnd", 1.7, 2.4},
+                                  {"SEWaku", 0.03, 0.12},
+                                  {"SENoVoice", 0.03, 0.09},
+                                  {"SEKachi", 0.04, 0.15}};
 
   const std::filesystem::path dir = std::filesystem::path(BURGER_SOURCE_DIR) / "assets" / "sound";
   std::set<std::string> present;
@@ -374,9 +393,13 @@ TEST(SfxSynth, ARoleSetsTheLoudnessUnderTheCeiling) {
     double loudness;  // expected, dBFS; NAN: held at the ceiling instead
   };
   const Case cases[] = {
-      {"a long tone reaches its role's loudness", "role effect\nvoice sine\nfreq 440\nenv 0.01 0 1 0.01\nhold 0.5\n", RoleLoudnessDb(Role::Effect)},
-      {"a jingle is louder", "role jingle\nvoice sine\nfreq 440\nenv 0.01 0 1 0.01\nhold 0.5\n", RoleLoudnessDb(Role::Jingle)},
-      {"a 2 ms spike stops at the ceiling", "role jingle\nvoice square\nfreq 440\nenv 0.001 0 1 0.001\n", NAN},
+      {"a long tone reaches its role's loudness",
+       "role effect\nvoice sine\nfreq 440\nenv 0.01 0 1 0.01\nhold 0.5\n",
+       RoleLoudnessDb(Role::Effect)},
+      {"a jingle is louder", "role jingle\nvoice sine\nfreq 440\nenv 0.01 0 1 0.01\nhold 0.5\n",
+       RoleLoudnessDb(Role::Jingle)},
+      {"a 2 ms spike stops at the ceiling",
+       "role jingle\nvoice square\nfreq 440\nenv 0.001 0 1 0.001\n", NAN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -17,8 +17,8 @@ std::vector<NamedPicture> LoadLibrary(const std::string& SourceDir, const Palett
     Errors.push_back(SourceDir + ":0: source folder not found");
     return Pictures;
   }
-  for (auto It = fs::recursive_directory_iterator(SourceDir, Ec); !Ec && It != fs::recursive_directory_iterator();
-       It.increment(Ec)) {
+  for (auto It = fs::recursive_directory_iterator(SourceDir, Ec);
+       !Ec && It != fs::recursive_directory_iterator(); It.increment(Ec)) {
     if (!It->is_regular_file() || It->path().extension() != ".art") continue;
     std::string Name = fs::relative(It->path(), SourceDir).replace_extension().generic_string();
     try {
@@ -64,7 +64,8 @@ std::string SpritesJson(const std::vector<NamedPicture>& Pictures) {
     const auto& P = Pictures[I].Picture;
     S << "  " << JsonString(Pictures[I].Name) << ": {\"w\":" << P.Width << ",\"h\":" << P.Height;
     if (P.HasSlice)
-      S << ",\"slice\":[" << P.Slice[0] << "," << P.Slice[1] << "," << P.Slice[2] << "," << P.Slice[3] << "]";
+      S << ",\"slice\":[" << P.Slice[0] << "," << P.Slice[1] << "," << P.Slice[2] << ","
+        << P.Slice[3] << "]";
     S << ",\"frames\":" << P.Frames.size() << "}" << (I + 1 < Pictures.size() ? "," : "") << "\n";
   }
   S << "}\n";
@@ -77,7 +78,8 @@ void WriteLibrary(const std::vector<NamedPicture>& Pictures, const std::string& 
       fs::path Path = fs::path(OutDir) / FramePath(P.Name, F);
       std::error_code Ec;
       fs::create_directories(Path.parent_path(), Ec);
-      if (Ec) throw ArtError(Path.parent_path().string(), 0, "cannot create folder: " + Ec.message());
+      if (Ec)
+        throw ArtError(Path.parent_path().string(), 0, "cannot create folder: " + Ec.message());
       WritePng(Path.string(), FrameImage(P.Picture, F));
     }
   }

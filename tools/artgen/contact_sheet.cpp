@@ -40,7 +40,8 @@ const std::map<char, std::array<const char*, 5>>& Font() {
 char Upper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
 
 Rgba Multiply(Rgba P, Rgba T) {
-  return Rgba{static_cast<std::uint8_t>(P.R * T.R / 255), static_cast<std::uint8_t>(P.G * T.G / 255),
+  return Rgba{static_cast<std::uint8_t>(P.R * T.R / 255),
+              static_cast<std::uint8_t>(P.G * T.G / 255),
               static_cast<std::uint8_t>(P.B * T.B / 255), P.A};
 }
 
@@ -82,7 +83,9 @@ std::string Leaf(const std::string& Name) {
 
 }  // namespace
 
-int LabelWidth(const std::string& Text, int Size) { return static_cast<int>(Text.size()) * 4 * Size; }
+int LabelWidth(const std::string& Text, int Size) {
+  return static_cast<int>(Text.size()) * 4 * Size;
+}
 
 void DrawLabel(Image& Img, int X, int Y, const std::string& Text, Rgba Color, int Size) {
   const auto& Glyphs = Font();
@@ -102,8 +105,9 @@ void DrawLabel(Image& Img, int X, int Y, const std::string& Text, Rgba Color, in
 }
 
 bool IsTintable(const std::string& Name) {
-  static const char* const Ui[] = {"UI/coin",          "UI/bar_fill",     "UI/particle_dot", "UI/particle_steam",
-                                   "UI/particle_blood", "UI/particle_bit", "UI/sparkle"};
+  static const char* const Ui[] = {"UI/coin",           "UI/bar_fill",       "UI/particle_dot",
+                                   "UI/particle_steam", "UI/particle_blood", "UI/particle_bit",
+                                   "UI/sparkle"};
   std::string Dir = Folder(Name);
   if (Dir == "Item" || Dir == "CustomerColor") return Name != "Item/None";
   return std::find(std::begin(Ui), std::end(Ui), Name) != std::end(Ui);
@@ -192,8 +196,10 @@ Image MakeContactSheet(const std::vector<NamedPicture>& Pictures, int Scale) {
   Image Sheet(SheetWidth, Y);
   const Rgba Light{0x80, 0x80, 0x88, 255}, Dark{0x70, 0x70, 0x78, 255};
   for (int Py = 0; Py < Sheet.Height; ++Py)
-    for (int Px = 0; Px < Sheet.Width; ++Px) Sheet.At(Px, Py) = ((Px / 8 + Py / 8) % 2) ? Light : Dark;
-  for (const auto& [Text, Hy] : Headers) DrawLabel(Sheet, Pad, Hy, Text, Rgba{255, 255, 255, 255}, 3);
+    for (int Px = 0; Px < Sheet.Width; ++Px)
+      Sheet.At(Px, Py) = ((Px / 8 + Py / 8) % 2) ? Light : Dark;
+  for (const auto& [Text, Hy] : Headers)
+    DrawLabel(Sheet, Pad, Hy, Text, Rgba{255, 255, 255, 255}, 3);
   for (const auto& P : Places) {
     int X = P.X;
     for (size_t I = 0; I < P.C->Images.size(); ++I) {
@@ -201,7 +207,8 @@ Image MakeContactSheet(const std::vector<NamedPicture>& Pictures, int Scale) {
       X += P.C->Images[I].Width * Scale + Pad / 2;
     }
     int ImgH = P.C->Height - LabelGap - 5 * LabelSize;
-    DrawLabel(Sheet, P.X, P.Y + ImgH + LabelGap, P.C->Label, Rgba{0xfb, 0xf2, 0x36, 255}, LabelSize);
+    DrawLabel(Sheet, P.X, P.Y + ImgH + LabelGap, P.C->Label, Rgba{0xfb, 0xf2, 0x36, 255},
+              LabelSize);
   }
   return Sheet;
 }

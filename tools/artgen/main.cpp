@@ -12,7 +12,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: artgen --palette <palette.txt> --src <art folder> [--out <folder>] [--sheet <file.png>]\n");
+  std::fprintf(stderr,
+               "usage: artgen --palette <palette.txt> --src <art folder> [--out <folder>] [--sheet "
+               "<file.png>]\n");
   return 2;
 }
 
@@ -24,13 +26,19 @@ int main(int Argc, char** Argv) {
     std::string Arg = Argv[I];
     if (I + 1 >= Argc) return Usage();
     std::string Value = Argv[++I];
-    if (Arg == "--palette") PalettePath = Value;
-    else if (Arg == "--src") SourceDir = Value;
-    else if (Arg == "--out") OutDir = Value;
-    else if (Arg == "--sheet") SheetPath = Value;
-    else return Usage();
+    if (Arg == "--palette")
+      PalettePath = Value;
+    else if (Arg == "--src")
+      SourceDir = Value;
+    else if (Arg == "--out")
+      OutDir = Value;
+    else if (Arg == "--sheet")
+      SheetPath = Value;
+    else
+      return Usage();
   }
-  if (PalettePath.empty() || SourceDir.empty() || (OutDir.empty() && SheetPath.empty())) return Usage();
+  if (PalettePath.empty() || SourceDir.empty() || (OutDir.empty() && SheetPath.empty()))
+    return Usage();
 
   try {
     auto Pal = artgen::LoadPalette(PalettePath);

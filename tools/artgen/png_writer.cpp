@@ -15,7 +15,8 @@ void PutU32(std::vector<std::uint8_t>& Out, std::uint32_t V) {
   Out.push_back(static_cast<std::uint8_t>(V));
 }
 
-void PutChunk(std::vector<std::uint8_t>& Out, const char* Type, const std::vector<std::uint8_t>& Data) {
+void PutChunk(std::vector<std::uint8_t>& Out, const char* Type,
+              const std::vector<std::uint8_t>& Data) {
   PutU32(Out, static_cast<std::uint32_t>(Data.size()));
   size_t TypeAt = Out.size();
   Out.insert(Out.end(), Type, Type + 4);
@@ -43,7 +44,8 @@ std::vector<std::uint8_t> EncodePng(const Image& Img) {
   }
   uLongf Size = compressBound(static_cast<uLong>(Raw.size()));
   std::vector<std::uint8_t> Packed(Size);
-  if (compress2(Packed.data(), &Size, Raw.data(), static_cast<uLong>(Raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+  if (compress2(Packed.data(), &Size, Raw.data(), static_cast<uLong>(Raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK)
     throw ArtError("<png>", 0, "zlib compression failed");
   Packed.resize(Size);
 
@@ -51,7 +53,8 @@ std::vector<std::uint8_t> EncodePng(const Image& Img) {
   std::vector<std::uint8_t> Header;
   PutU32(Header, static_cast<std::uint32_t>(Img.Width));
   PutU32(Header, static_cast<std::uint32_t>(Img.Height));
-  Header.insert(Header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
+  Header.insert(Header.end(),
+                {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter set, no interlace
   PutChunk(Out, "IHDR", Header);
   PutChunk(Out, "IDAT", Packed);
   PutChunk(Out, "IEND", {});
@@ -62,7 +65,8 @@ void WritePng(const std::string& Path, const Image& Img) {
   auto Bytes = EncodePng(Img);
   std::ofstream Out(Path, std::ios::binary);
   if (!Out) throw ArtError(Path, 0, "cannot be written");
-  Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  Out.write(reinterpret_cast<const char*>(Bytes.data()),
+            static_cast<std::streamsize>(Bytes.size()));
   if (!Out) throw ArtError(Path, 0, "cannot be written");
 }
 

@@ -15,7 +15,8 @@ struct Image {
   std::vector<Rgba> Pixels;  // row-major
 
   Image() = default;
-  Image(int W, int H, Rgba Fill = {}) : Width(W), Height(H), Pixels(static_cast<size_t>(W) * H, Fill) {}
+  Image(int W, int H, Rgba Fill = {})
+      : Width(W), Height(H), Pixels(static_cast<size_t>(W) * H, Fill) {}
   Rgba& At(int X, int Y) { return Pixels[static_cast<size_t>(Y) * Width + X]; }
   const Rgba& At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * Width + X]; }
 };

@@ -60,8 +60,8 @@ std::string BdfText(const BitmapFont& font, const std::string& comment) {
   };
   out += "STARTFONT 2.1\n";
   if (!comment.empty()) out += "COMMENT " + comment + "\n";
-  out += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--" + std::to_string(px) + "-" +
-         std::to_string(px * 10) + "-72-72-P-" + std::to_string(average) + "-ISO10646-1\n";
+  out += "FONT -" + foundry + "-" + family + "-" + weight + "-R-Normal--" + std::to_string(px) +
+         "-" + std::to_string(px * 10) + "-72-72-P-" + std::to_string(average) + "-ISO10646-1\n";
   put("SIZE %d 72 72\n", px);
   put("FONTBOUNDINGBOX %d %d %d %d\n", maxX - minX, maxY - minY, minX, minY);
   // Properties gathered first: STARTPROPERTIES must give their number.
@@ -89,7 +89,8 @@ std::string BdfText(const BitmapFont& font, const std::string& comment) {
   prop("FONT_DESCENT", std::to_string(font.descent));
   if (!font.copyright.empty()) prop("COPYRIGHT", Quoted(font.copyright));
   // A character the font lacks shows as a white square instead of a silent blank.
-  if (font.glyphs.count(kMissingGlyph)) prop("DEFAULT_CHAR", std::to_string(static_cast<unsigned>(kMissingGlyph)));
+  if (font.glyphs.count(kMissingGlyph))
+    prop("DEFAULT_CHAR", std::to_string(static_cast<unsigned>(kMissingGlyph)));
   put("STARTPROPERTIES %d\n", propCount);
   out += props;
   out += "ENDPROPERTIES\n";

@@ -11,8 +11,8 @@ namespace fontgen {
 struct Glyph {
   int advance = 0;  // pen advance in pixels
   int width = 0, height = 0;
-  int left = 0;     // ink box: left edge from the pen position
-  int bottom = 0;   // ink box: bottom edge from the baseline (negative below it)
+  int left = 0;                    // ink box: left edge from the pen position
+  int bottom = 0;                  // ink box: bottom edge from the baseline (negative below it)
   std::vector<std::uint8_t> bits;  // width * height, row by row from the top, 0 or 1
 
   bool At(int x, int y) const { return bits[static_cast<std::size_t>(y) * width + x] != 0; }

@@ -19,7 +19,8 @@ std::string Lower(std::string s) {
 iconv_t Open(const char* from) {
   iconv_t cd = iconv_open("UTF-32LE", from);
   if (cd == reinterpret_cast<iconv_t>(-1))
-    throw FontError(std::string("iconv has no converter from ") + from + " (glibc's gconv modules missing?)");
+    throw FontError(std::string("iconv has no converter from ") + from +
+                    " (glibc's gconv modules missing?)");
   return cd;
 }
 
@@ -40,10 +41,14 @@ std::optional<Charset> CharsetOf(const std::string& registry, const std::string&
 
 const char* CharsetName(Charset c) {
   switch (c) {
-    case Charset::JisX0208: return "JIS X 0208";
-    case Charset::JisX0201: return "JIS X 0201";
-    case Charset::Latin1: return "ISO 8859-1";
-    case Charset::Unicode: return "ISO 10646";
+    case Charset::JisX0208:
+      return "JIS X 0208";
+    case Charset::JisX0201:
+      return "JIS X 0201";
+    case Charset::Latin1:
+      return "ISO 8859-1";
+    case Charset::Unicode:
+      return "ISO 10646";
   }
   return "?";
 }
@@ -71,7 +76,8 @@ std::optional<char32_t> CodeMapper::Convert(void* handle, const char* bytes, std
   char* inPtr = in;
   char* outPtr = reinterpret_cast<char*>(out);
   std::size_t inLeft = n, outLeft = sizeof out;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+    return std::nullopt;
   // Exactly one UTF-32 unit: a code that expands to several has no single code point.
   if (inLeft != 0 || sizeof out - outLeft != 4) return std::nullopt;
   char32_t c = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
@@ -102,7 +108,8 @@ std::optional<char32_t> CodeMapper::ToUnicode(Charset charset, std::uint32_t cod
       if (code > 0xFF || IsControl(code)) return std::nullopt;
       return static_cast<char32_t>(code);
     case Charset::Unicode:
-      if (code > 0x10FFFF || IsControl(code) || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+      if (code > 0x10FFFF || IsControl(code) || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
       return static_cast<char32_t>(code);
   }
   return std::nullopt;

@@ -31,8 +31,8 @@ class CodeMapper {
 
  private:
   std::optional<char32_t> Convert(void* cd, const char* bytes, std::size_t n) const;
-  void* eucJp_;      // iconv_t
-  void* jisRoman_;   // iconv_t
+  void* eucJp_;     // iconv_t
+  void* jisRoman_;  // iconv_t
 };
 
 }  // namespace fontgen

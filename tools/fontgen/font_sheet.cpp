@@ -17,10 +17,8 @@
 namespace {
 
 const std::vector<std::string> kLines = {
-    "どれを つかいますか？ レベルアップ！",
-    "カルマメーター が まんたん に なると",
-    "１～４以外のアイテム番号が送られています",
-    "ゲームオーバー！「ＯＫ」 ￥1,280 x3 ＋５",
+    "どれを つかいますか？ レベルアップ！",     "カルマメーター が まんたん に なると",
+    "１～４以外のアイテム番号が送られています", "ゲームオーバー！「ＯＫ」 ￥1,280 x3 ＋５",
     "0123456789 ABC abc ｱｲｳ 〜…ー・／＠",
 };
 
@@ -63,8 +61,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "font_sheet: %s: %s\n", path.c_str(), TTF_GetError());
       return 1;
     }
-    std::printf("%s: %d px, line height %d, ascent %d\n", recipe.file.c_str(), recipe.px, TTF_FontHeight(font),
-                TTF_FontAscent(font));
+    std::printf("%s: %d px, line height %d, ascent %d\n", recipe.file.c_str(), recipe.px,
+                TTF_FontHeight(font), TTF_FontAscent(font));
     for (const auto& line : kLines) {
       std::string missing;
       for (char32_t c : Decode(line))
@@ -78,7 +76,8 @@ int main(int argc, char** argv) {
         ++problems;
       }
       // Blended keeps the coverage as alpha: anything between 0 and 255 is grey.
-      SDL_Surface* blended = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+      SDL_Surface* blended =
+          TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
       if (!blended) {
         std::fprintf(stderr, "font_sheet: %s: %s\n", path.c_str(), TTF_GetError());
         return 1;
@@ -86,7 +85,8 @@ int main(int argc, char** argv) {
       long grey = 0;
       SDL_LockSurface(blended);
       for (int y = 0; y < blended->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(blended->pixels) + y * blended->pitch);
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(blended->pixels) +
+                                                    y * blended->pitch);
         for (int x = 0; x < blended->w; ++x) {
           Uint8 r, g, b, a;
           SDL_GetRGBA(row[x], blended->format, &r, &g, &b, &a);
@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
     width = std::max(width, b.text->w);
     height += b.text->h + 2;
   }
-  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, (width + 8) * scale, (height + 8) * scale, 32,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, (width + 8) * scale, (height + 8) * scale,
+                                                      32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 250, 244, 228, 255));
   const Uint32 ink = SDL_MapRGBA(sheet->format, 20, 20, 20, 255);
   int y = 4;

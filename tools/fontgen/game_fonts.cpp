@@ -37,15 +37,36 @@ const std::vector<FontRecipe>& GameFonts() {
   // Gothic faces (mincho thins out when enlarged); kanji font first, then latin 1,
   // then JIS X 0201 for the half-width katakana and the few JIS roman extras.
   static const std::vector<FontRecipe> Fonts = {
-      {"misaki_gothic.ttf", 8, "Misaki Gothic", {"/usr/share/fonts/truetype/misaki/misaki_gothic.ttf"}, true, "fonts-misaki"},
-      {"shinonome12.bdf", 12, "Shinonome Gothic 12",
-       {kX11 + "shnmk12.pcf.gz", kX11 + "shnm6x12a.pcf.gz", kX11 + "shnm6x12r.pcf.gz"}, false, "xfonts-shinonome"},
-      {"shinonome14.bdf", 14, "Shinonome Gothic 14",
-       {kX11 + "shnmk14.pcf.gz", kX11 + "shnm7x14a.pcf.gz", kX11 + "shnm7x14r.pcf.gz"}, false, "xfonts-shinonome"},
-      {"shinonome16.bdf", 16, "Shinonome Gothic 16",
-       {kX11 + "shnmk16.pcf.gz", kX11 + "shnm8x16a.pcf.gz", kX11 + "shnm8x16r.pcf.gz"}, false, "xfonts-shinonome"},
-      {"ayu20.bdf", 20, "Ayu Gothic 20",
-       {kX11 + "k20gm.pcf.gz", kX11 + "10x20gm.pcf.gz", kX11 + "10x20grkm.pcf.gz"}, false, "xfonts-ayu"},
+      {"misaki_gothic.ttf",
+       8,
+       "Misaki Gothic",
+       {"/usr/share/fonts/truetype/misaki/misaki_gothic.ttf"},
+       true,
+       "fonts-misaki"},
+      {"shinonome12.bdf",
+       12,
+       "Shinonome Gothic 12",
+       {kX11 + "shnmk12.pcf.gz", kX11 + "shnm6x12a.pcf.gz", kX11 + "shnm6x12r.pcf.gz"},
+       false,
+       "xfonts-shinonome"},
+      {"shinonome14.bdf",
+       14,
+       "Shinonome Gothic 14",
+       {kX11 + "shnmk14.pcf.gz", kX11 + "shnm7x14a.pcf.gz", kX11 + "shnm7x14r.pcf.gz"},
+       false,
+       "xfonts-shinonome"},
+      {"shinonome16.bdf",
+       16,
+       "Shinonome Gothic 16",
+       {kX11 + "shnmk16.pcf.gz", kX11 + "shnm8x16a.pcf.gz", kX11 + "shnm8x16r.pcf.gz"},
+       false,
+       "xfonts-shinonome"},
+      {"ayu20.bdf",
+       20,
+       "Ayu Gothic 20",
+       {kX11 + "k20gm.pcf.gz", kX11 + "10x20gm.pcf.gz", kX11 + "10x20grkm.pcf.gz"},
+       false,
+       "xfonts-ayu"},
   };
   return Fonts;
 }
@@ -55,7 +76,9 @@ void RequireSource(const FontRecipe& recipe, const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) return;
   throw FontError(path + ": font file missing" +
-                  (recipe.package.empty() ? std::string() : " (install the Debian package " + recipe.package + ")"));
+                  (recipe.package.empty()
+                       ? std::string()
+                       : " (install the Debian package " + recipe.package + ")"));
 }
 
 BitmapFont BuildFont(const FontRecipe& recipe, const CodeMapper& mapper) {
@@ -67,8 +90,8 @@ BitmapFont BuildFont(const FontRecipe& recipe, const CodeMapper& mapper) {
   }
   BitmapFont font = MergeFonts(sources, mapper);
   if (font.px != recipe.px)
-    throw FontError(recipe.sources.front() + ": is " + std::to_string(font.px) + " px, " + recipe.file +
-                    " wants " + std::to_string(recipe.px));
+    throw FontError(recipe.sources.front() + ": is " + std::to_string(font.px) + " px, " +
+                    recipe.file + " wants " + std::to_string(recipe.px));
   return font;
 }
 
@@ -80,7 +103,8 @@ void WriteFonts(const std::vector<FontRecipe>& recipes, const std::string& dir) 
   for (const auto& recipe : recipes) {
     const std::string out = (std::filesystem::path(dir) / recipe.file).string();
     if (recipe.copy) {
-      if (recipe.sources.size() != 1) throw FontError(recipe.file + ": a copied font has one source");
+      if (recipe.sources.size() != 1)
+        throw FontError(recipe.file + ": a copied font has one source");
       const std::string& src = recipe.sources.front();
       RequireSource(recipe, src);
       std::filesystem::copy_file(src, out, std::filesystem::copy_options::overwrite_existing, ec);
@@ -88,7 +112,8 @@ void WriteFonts(const std::vector<FontRecipe>& recipes, const std::string& dir) 
       continue;
     }
     std::string comment = "Made by fontgen from";
-    for (const auto& s : recipe.sources) comment += " " + std::filesystem::path(s).filename().string();
+    for (const auto& s : recipe.sources)
+      comment += " " + std::filesystem::path(s).filename().string();
     WriteBdf(BuildFont(recipe, mapper), comment, out);
   }
   WriteFile((std::filesystem::path(dir) / "fonts.json").string(), FontListJson(recipes));

@@ -31,9 +31,12 @@ std::string Property(FT_Face face, const char* name) {
 bool IntProperty(FT_Face face, const char* name, int& out) {
   BDF_PropertyRec prop;
   if (FT_Get_BDF_Property(face, name, &prop) != 0) return false;
-  if (prop.type == BDF_PROPERTY_TYPE_INTEGER) out = prop.u.integer;
-  else if (prop.type == BDF_PROPERTY_TYPE_CARDINAL) out = static_cast<int>(prop.u.cardinal);
-  else return false;
+  if (prop.type == BDF_PROPERTY_TYPE_INTEGER)
+    out = prop.u.integer;
+  else if (prop.type == BDF_PROPERTY_TYPE_CARDINAL)
+    out = static_cast<int>(prop.u.cardinal);
+  else
+    return false;
   return true;
 }
 
@@ -47,8 +50,7 @@ std::string GlyphPlace(const std::string& path, FT_ULong code) {
 
 SourceFont LoadSourceFont(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    throw FontError(path + ": font file missing");
+  if (!std::filesystem::is_regular_file(path, ec)) throw FontError(path + ": font file missing");
 
   FT_Library raw = nullptr;
   if (FT_Init_FreeType(&raw) != 0) throw FontError(path + ": FreeType could not start");
@@ -56,7 +58,8 @@ SourceFont LoadSourceFont(const std::string& path) {
 
   FT_Face rawFace = nullptr;
   if (FT_Error err = FT_New_Face(lib.get(), path.c_str(), 0, &rawFace); err != 0)
-    throw FontError(path + ": not a font FreeType can read (FreeType error " + std::to_string(err) + ")");
+    throw FontError(path + ": not a font FreeType can read (FreeType error " + std::to_string(err) +
+                    ")");
   std::unique_ptr<FT_FaceRec_, FaceCloser> face(rawFace);
 
   if (FT_IS_SCALABLE(face.get()) || face->num_fixed_sizes != 1)
@@ -79,7 +82,8 @@ SourceFont LoadSourceFont(const std::string& path) {
   font.copyright = Property(face.get(), "COPYRIGHT");
   font.px = face->available_sizes[0].height;
   IntProperty(face.get(), "PIXEL_SIZE", font.px);
-  if (font.px <= 0 || font.px > 256) throw FontError(path + ": pixel size " + std::to_string(font.px) + " out of range");
+  if (font.px <= 0 || font.px > 256)
+    throw FontError(path + ": pixel size " + std::to_string(font.px) + " out of range");
   // PCF keeps ascent and descent in its accelerator table, which FreeType gives
   // as the selected size's metrics.
   if (!IntProperty(face.get(), "FONT_ASCENT", font.ascent))
@@ -105,15 +109,16 @@ SourceFont LoadSourceFont(const std::string& path) {
     g.left = slot->bitmap_left;
     g.bottom = slot->bitmap_top - g.height;
     if (g.width > 1024 || g.height > 1024)
-      throw FontError(GlyphPlace(path, code) + ": " + std::to_string(g.width) + " x " + std::to_string(g.height) +
-                      " dots, larger than any glyph of a pixel font");
+      throw FontError(GlyphPlace(path, code) + ": " + std::to_string(g.width) + " x " +
+                      std::to_string(g.height) + " dots, larger than any glyph of a pixel font");
     // A glyph that declares dots but holds no bitmap (a damaged file).
     if (g.width > 0 && g.height > 0 && !slot->bitmap.buffer)
       throw FontError(GlyphPlace(path, code) + ": declares " + std::to_string(g.width) + " x " +
                       std::to_string(g.height) + " dots but holds no bitmap");
     g.bits.resize(static_cast<std::size_t>(g.width) * g.height);
     for (int y = 0; y < g.height; ++y) {
-      const unsigned char* row = slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
+      const unsigned char* row =
+          slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
       for (int x = 0; x < g.width; ++x)
         g.bits[static_cast<std::size_t>(y) * g.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }

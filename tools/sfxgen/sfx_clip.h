@@ -52,7 +52,7 @@ struct Voice {
   double VibratoDepth = 0.0;  // semitones
   double VibratoDelay = 0.0;
   double TremoloRate = 0.0;
-  double TremoloDepth = 0.0;  // 0..1 of the amplitude
+  double TremoloDepth = 0.0;     // 0..1 of the amplitude
   std::vector<double> ArpNotes;  // semitone offsets, one per ArpStep
   double ArpStep = 0.0;
   bool ArpLoop = false;

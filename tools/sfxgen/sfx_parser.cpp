@@ -33,7 +33,8 @@ struct LineReader {
   void ExpectArgs(std::size_t lo, std::size_t hi) const {
     const std::size_t n = ArgCount();
     if (n < lo || n > hi) {
-      std::string want = lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi);
+      std::string want =
+          lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi);
       Fail("'" + Key() + "' takes " + want + " value(s), got " + std::to_string(n));
     }
   }
@@ -45,7 +46,8 @@ struct LineReader {
     const char* last = tok.data() + tok.size();
     if (first != last && *first == '+') ++first;
     auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value)) Fail("'" + tok + "' is not a number (" + what + ")");
+    if (ec != std::errc() || ptr != last || !std::isfinite(value))
+      Fail("'" + tok + "' is not a number (" + what + ")");
     if (value < lo || value > hi) {
       std::ostringstream msg;
       msg << what << " " << tok << " is out of range [" << lo << ", " << hi << "]";
@@ -70,7 +72,8 @@ std::optional<double> NoteFrequency(const std::string& tok) {
     --semitone;
     ++pos;
   }
-  if (pos + 1 != tok.size() || !std::isdigit(static_cast<unsigned char>(tok[pos]))) return std::nullopt;
+  if (pos + 1 != tok.size() || !std::isdigit(static_cast<unsigned char>(tok[pos])))
+    return std::nullopt;
   int octave = tok[pos] - '0';
   int midi = 12 * (octave + 1) + semitone;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -88,7 +91,8 @@ double FrequencyArg(const LineReader& r, std::size_t i, double hi) {
 template <typename ParseValue>
 Ramp ParseRamp(const LineReader& r, ParseValue value) {
   const std::size_t n = r.ArgCount();
-  if (n != 1 && n != 3 && n != 4) r.Fail("'" + r.Key() + "' takes a value or 'start -> end [time]'");
+  if (n != 1 && n != 3 && n != 4)
+    r.Fail("'" + r.Key() + "' takes a value or 'start -> end [time]'");
   Ramp ramp;
   ramp.Start = value(1);
   ramp.End = ramp.Start;
@@ -103,7 +107,8 @@ Ramp ParseRamp(const LineReader& r, ParseValue value) {
 std::vector<std::string> Tokenise(std::string line) {
   if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
   // "800->200" reads like "800 -> 200".
-  for (std::size_t pos = line.find("->"); pos != std::string::npos; pos = line.find("->", pos + 3)) {
+  for (std::size_t pos = line.find("->"); pos != std::string::npos;
+       pos = line.find("->", pos + 3)) {
     line.replace(pos, 2, " -> ");
   }
   std::istringstream in(line);
@@ -130,9 +135,12 @@ void ParseVoiceKey(const LineReader& r, Voice& v) {
     v.Freq = ParseRamp(r, [&](std::size_t i) { return FrequencyArg(r, i, maxHz); });
   } else if (key == "slide") {
     r.ExpectArgs(1, 1);
-    if (r.Tokens[1] == "exp") v.Slide = SlideCurve::Exp;
-    else if (r.Tokens[1] == "lin") v.Slide = SlideCurve::Lin;
-    else r.Fail("slide is 'exp' or 'lin', not '" + r.Tokens[1] + "'");
+    if (r.Tokens[1] == "exp")
+      v.Slide = SlideCurve::Exp;
+    else if (r.Tokens[1] == "lin")
+      v.Slide = SlideCurve::Lin;
+    else
+      r.Fail("slide is 'exp' or 'lin', not '" + r.Tokens[1] + "'");
   } else if (key == "duty") {
     if (v.Wave != Waveform::Square) r.Fail("'duty' applies to square voices only");
     v.Duty = ParseRamp(r, [&](std::size_t i) { return r.Number(i, 0.01, 0.99, "duty"); });
@@ -172,16 +180,20 @@ void ParseVoiceKey(const LineReader& r, Voice& v) {
     if (v.ArpLoop) --last;
     if (last < 2) r.Fail("'arp' takes a step time and at least one note");
     v.ArpNotes.clear();
-    for (std::size_t i = 2; i <= last; ++i) v.ArpNotes.push_back(r.Number(i, -48.0, 48.0, "arp note"));
+    for (std::size_t i = 2; i <= last; ++i)
+      v.ArpNotes.push_back(r.Number(i, -48.0, 48.0, "arp note"));
   } else if (key == "partials") {
     if (v.Wave == Waveform::Noise) r.Fail("'partials' do not apply to noise");
     if (r.ArgCount() < 2 || r.ArgCount() % 2 != 0) r.Fail("'partials' takes ratio/amplitude pairs");
     v.Partials.clear();
     for (std::size_t i = 1; i < r.ArgCount(); i += 2) {
-      v.Partials.push_back({r.Number(i, 0.01, 32.0, "partial ratio"), r.Number(i + 1, 0.0, 1.0, "partial amplitude")});
+      v.Partials.push_back({r.Number(i, 0.01, 32.0, "partial ratio"),
+                            r.Number(i + 1, 0.0, 1.0, "partial amplitude")});
     }
   } else if (key == "lowpass" || key == "highpass" || key == "bandpass") {
-    v.Filter = key == "lowpass" ? FilterMode::LowPass : key == "highpass" ? FilterMode::HighPass : FilterMode::BandPass;
+    v.Filter = key == "lowpass"    ? FilterMode::LowPass
+               : key == "highpass" ? FilterMode::HighPass
+                                   : FilterMode::BandPass;
     v.Cutoff = ParseRamp(r, [&](std::size_t i) { return r.Number(i, 20.0, 20000.0, "cutoff"); });
   } else if (key == "q") {
     r.ExpectArgs(1, 1);
@@ -228,16 +240,23 @@ Clip ParseSfx(std::string_view text, const std::string& fileName) {
       if (seenClipKeys.count("peak")) r.Fail("a clip is mixed by its role or by 'peak', not both");
       r.ExpectArgs(1, 1);
       const std::string& role = r.Tokens[1];
-      if (role == "click") clip.MixRole = Role::Click;
-      else if (role == "voice") clip.MixRole = Role::Voice;
-      else if (role == "effect") clip.MixRole = Role::Effect;
-      else if (role == "jingle") clip.MixRole = Role::Jingle;
-      else r.Fail("role '" + role + "' is not click, voice, effect or jingle");
+      if (role == "click")
+        clip.MixRole = Role::Click;
+      else if (role == "voice")
+        clip.MixRole = Role::Voice;
+      else if (role == "effect")
+        clip.MixRole = Role::Effect;
+      else if (role == "jingle")
+        clip.MixRole = Role::Jingle;
+      else
+        r.Fail("role '" + role + "' is not click, voice, effect or jingle");
       continue;
     }
     if (key == "seed" || key == "peak" || key == "fade") {
-      if (key == "peak" && seenClipKeys.count("role")) r.Fail("a clip is mixed by its role or by 'peak', not both");
-      if (!clip.Voices.empty()) r.Fail("clip setting '" + key + "' must come before the first voice");
+      if (key == "peak" && seenClipKeys.count("role"))
+        r.Fail("a clip is mixed by its role or by 'peak', not both");
+      if (!clip.Voices.empty())
+        r.Fail("clip setting '" + key + "' must come before the first voice");
       if (!seenClipKeys.insert(key).second) r.Fail("'" + key + "' is given twice");
       r.ExpectArgs(1, 1);
       if (key == "seed") {
@@ -245,8 +264,10 @@ Clip ParseSfx(std::string_view text, const std::string& fileName) {
         if (seed != std::floor(seed)) r.Fail("seed must be a whole number");
         clip.Seed = static_cast<std::uint32_t>(seed);
       } else if (key == "peak") {
-        if (r.Tokens[1] == "none") clip.PeakDb.reset();
-        else clip.PeakDb = r.Number(1, -40.0, 0.0, "peak dBFS");
+        if (r.Tokens[1] == "none")
+          clip.PeakDb.reset();
+        else
+          clip.PeakDb = r.Number(1, -40.0, 0.0, "peak dBFS");
       } else {
         clip.FadeMs = r.Number(1, 0.0, 50.0, "fade ms");
       }
@@ -259,7 +280,8 @@ Clip ParseSfx(std::string_view text, const std::string& fileName) {
   }
 
   if (clip.Voices.empty()) {
-    throw SfxError(fileName, sawAnyLine ? 1 : 0, "no voices (a source needs at least one 'voice' line)");
+    throw SfxError(fileName, sawAnyLine ? 1 : 0,
+                   "no voices (a source needs at least one 'voice' line)");
   }
   CheckVoice(fileName, clip.Voices.back());
   return clip;

@@ -105,10 +105,14 @@ class Svf {
     Ic1 = 2.0 * v1 - Ic1;
     Ic2 = 2.0 * v2 - Ic2;
     switch (mode) {
-      case FilterMode::LowPass: return v2;
-      case FilterMode::BandPass: return v1;
-      case FilterMode::HighPass: return x - k * v1 - v2;
-      case FilterMode::None: break;
+      case FilterMode::LowPass:
+        return v2;
+      case FilterMode::BandPass:
+        return v1;
+      case FilterMode::HighPass:
+        return x - k * v1 - v2;
+      case FilterMode::None:
+        break;
     }
     return x;
   }
@@ -143,7 +147,8 @@ void RenderVoice(const Voice& v, std::uint32_t seed, std::vector<double>& out) {
       freq *= std::pow(2.0, v.ArpNotes[step] / 12.0);
     }
     if (v.VibratoDepth > 0.0 && t >= v.VibratoDelay) {
-      freq *= std::pow(2.0, v.VibratoDepth * std::sin(TwoPi * v.VibratoRate * (t - v.VibratoDelay)) / 12.0);
+      freq *= std::pow(
+          2.0, v.VibratoDepth * std::sin(TwoPi * v.VibratoRate * (t - v.VibratoDelay)) / 12.0);
     }
 
     double sample = 0.0;
@@ -159,7 +164,9 @@ void RenderVoice(const Voice& v, std::uint32_t seed, std::vector<double>& out) {
       const double duty = v.Duty.At(t, length, SlideCurve::Lin);
       for (std::size_t p = 0; p < partials.size(); ++p) {
         const double dt = freq * partials[p].Ratio / SampleRate;
-        if (dt < 0.5) sample += partials[p].Amp * Oscillator(v.Wave, phases[p], dt, duty);  // skip above Nyquist
+        if (dt < 0.5)
+          sample +=
+              partials[p].Amp * Oscillator(v.Wave, phases[p], dt, duty);  // skip above Nyquist
         phases[p] += dt;
         phases[p] -= std::floor(phases[p]);
       }
@@ -170,7 +177,8 @@ void RenderVoice(const Voice& v, std::uint32_t seed, std::vector<double>& out) {
       sample = filter.Process(sample, v.Cutoff.At(t, length, SlideCurve::Exp), v.Q, v.Filter);
     }
     double gain = v.Volume * Envelope(v, t);
-    if (v.TremoloDepth > 0.0) gain *= 1.0 - v.TremoloDepth * 0.5 * (1.0 - std::cos(TwoPi * v.TremoloRate * t));
+    if (v.TremoloDepth > 0.0)
+      gain *= 1.0 - v.TremoloDepth * 0.5 * (1.0 - std::cos(TwoPi * v.TremoloRate * t));
     out[start + i] += gain * sample;
   }
 }
@@ -191,12 +199,15 @@ double Clip::Length() const {
   return end;
 }
 
-std::size_t Clip::SampleCount() const { return static_cast<std::size_t>(std::lround(Length() * SampleRate)); }
+std::size_t Clip::SampleCount() const {
+  return static_cast<std::size_t>(std::lround(Length() * SampleRate));
+}
 
 std::vector<double> MixVoices(const Clip& clip) {
   std::vector<double> mix(clip.SampleCount(), 0.0);
   for (std::size_t i = 0; i < clip.Voices.size(); ++i) {
-    const std::uint32_t voiceSeed = clip.Seed * 2654435761u + static_cast<std::uint32_t>(i + 1) * 40503u;
+    const std::uint32_t voiceSeed =
+        clip.Seed * 2654435761u + static_cast<std::uint32_t>(i + 1) * 40503u;
     RenderVoice(clip.Voices[i], voiceSeed, mix);
   }
   return mix;
@@ -204,10 +215,14 @@ std::vector<double> MixVoices(const Clip& clip) {
 
 double RoleLoudnessDb(Role role) {
   switch (role) {
-    case Role::Click: return -27.0;
-    case Role::Voice: return -27.0;
-    case Role::Effect: return -19.0;
-    case Role::Jingle: return -13.0;
+    case Role::Click:
+      return -27.0;
+    case Role::Voice:
+      return -27.0;
+    case Role::Effect:
+      return -19.0;
+    case Role::Jingle:
+      return -13.0;
   }
   return -19.0;
 }
@@ -217,11 +232,13 @@ double LoudnessDb(const std::vector<double>& samples) {
   const std::size_t hop = window / 20;
   // Running sum of squares over a window that slides in steps of 5 ms.
   std::vector<double> prefix(samples.size() + 1, 0.0);
-  for (std::size_t i = 0; i < samples.size(); ++i) prefix[i + 1] = prefix[i] + samples[i] * samples[i];
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    prefix[i + 1] = prefix[i] + samples[i] * samples[i];
   double best = 0.0;
   for (std::size_t start = 0;; start += hop) {
     const std::size_t end = std::min(samples.size(), start + window);
-    best = std::max(best, (prefix[end] - prefix[std::min(start, end)]) / static_cast<double>(window));
+    best =
+        std::max(best, (prefix[end] - prefix[std::min(start, end)]) / static_cast<double>(window));
     if (start + window >= samples.size()) break;
   }
   return best > 0.0 ? 10.0 * std::log10(best) : -std::numeric_limits<double>::infinity();
@@ -241,9 +258,11 @@ std::vector<std::int16_t> RenderClip(const Clip& clip) {
   }
 
   // Raised-cosine fade at both edges.
-  const std::size_t fade = std::min(mix.size() / 2, static_cast<std::size_t>(std::lround(clip.FadeMs * SampleRate / 1000.0)));
+  const std::size_t fade = std::min(
+      mix.size() / 2, static_cast<std::size_t>(std::lround(clip.FadeMs * SampleRate / 1000.0)));
   for (std::size_t i = 0; i < fade; ++i) {
-    const double g = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade));
+    const double g =
+        0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade));
     mix[i] *= g;
     mix[mix.size() - 1 - i] *= g;
   }
