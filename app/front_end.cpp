@@ -62,21 +62,21 @@ bool FeedWindow(Game& game, Renderer& renderer, InputRecorder* recorder, bool* a
 }
 
 int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
-  using Clock = std::chrono::steady_clock;
+  using SteadyClock = std::chrono::steady_clock;
   Application& app = game.Svc().app;
-  auto last = Clock::now();
+  auto last = SteadyClock::now();
   auto next = last;
   bool away = false;
   while (!app.QuitRequested()) {
     const bool wasAway = away;
     if (!FeedWindow(game, renderer, recorder, &away)) return 0;
-    if (wasAway && !away) last = next = Clock::now();  // the time away is no step of the game
+    if (wasAway && !away) last = next = SteadyClock::now();  // the time away is no step of the game
     if (away) {
       // Nothing runs, nothing sounds: wait for the window to come back.
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       continue;
     }
-    auto now = Clock::now();
+    auto now = SteadyClock::now();
     // A stall (a dragged window, a debugger) must not become one huge step.
     float dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.f, 0.1f);
     last = now;
@@ -86,9 +86,9 @@ int RunWindowed(Game& game, Renderer& renderer, InputRecorder* recorder) {
     // Cap at the game's target frame rate (vsync alone may run faster).
     int fps = std::max(1, app.TargetFrameRate);
     auto period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
     next += period;
-    now = Clock::now();
+    now = SteadyClock::now();
     if (next > now)
       std::this_thread::sleep_until(next);
     else if (now - next > period)

@@ -259,7 +259,7 @@ void BM_BusiestScreenFloor(benchmark::State& state) {
     for (const auto& ops : rec->frames) draw(ops);
   size_t copies = 0;
   for (const auto& ops : rec->frames) copies += ops.size();
-  state.counters["copies"] = static_cast<double>(copies) / rec->frames.size();
+  state.counters["copies"] = static_cast<double>(copies) / static_cast<double>(rec->frames.size());
   for (auto& [id, t] : textures) SDL_DestroyTexture(t);
   SDL_DestroyTexture(target);
   SDL_DestroyRenderer(r);

@@ -20,8 +20,8 @@ BusyContent MakeBusyContent() {
   BusyContent c;
   c.background = "UI/menu_back";
   for (int i = 0; i < 20; ++i) {
-    float x = -300 + (i % 5) * 150.f;
-    float y = 150 + (i / 5) * 200.f;
+    float x = -300 + static_cast<float>(i % 5) * 150.f;
+    float y = 150 + static_cast<float>(i / 5) * 200.f;
     Color tint = Color::Rgb255(90 + i * 8, 200 - i * 5, 120 + (i * 37) % 130);
     c.bodies.push_back({std::string("CustomerColor/") + kFigures[i],
                         std::string("CustomerBase/") + kFigures[i],
@@ -31,14 +31,14 @@ BusyContent MakeBusyContent() {
   }
   const char* panels[] = {"UI/slot", "UI/window", "UI/button", "UI/panel_dark", "UI/popup"};
   for (int i = 0; i < 30; ++i) {
-    float x = -300 + (i % 6) * 120.f;
-    float y = -130 - (i / 6) * 110.f;
+    float x = -300 + static_cast<float>(i % 6) * 120.f;
+    float y = -130 - static_cast<float>(i / 6) * 110.f;
     c.panels.push_back({panels[i % 5], {x, y}, {110, 100}});
   }
   const int sizes[] = {40, 32, 24, 16};
   for (int i = 0; i < 100; ++i) {
-    float x = -250 + (i % 4) * 170.f;
-    float y = 600 - (i / 4) * 48.f;
+    float x = -250 + static_cast<float>(i % 4) * 170.f;
+    float y = 600 - static_cast<float>(i / 4) * 48.f;
     Color col = Color::Rgb255(255, 255 - (i * 9) % 120, 150 + (i * 13) % 100);
     c.labels.push_back({kTexts[i % 10], sizes[i % 4], {x, y}, {340, 48}, col});
   }

@@ -96,8 +96,9 @@ struct FloorFrame::Impl {
 
   void Copy(const Tex& t, float cx, float cy) {
     if (!t.t) return;
-    SDL_Rect d{static_cast<int>(std::floor(kW / 2 + cx - t.w / 2.f + 0.5f)),
-               static_cast<int>(std::floor(kH / 2 - cy - t.h / 2.f + 0.5f)), t.w, t.h};
+    SDL_Rect d{static_cast<int>(std::floor(kW / 2 + cx - static_cast<float>(t.w) / 2.f + 0.5f)),
+               static_cast<int>(std::floor(kH / 2 - cy - static_cast<float>(t.h) / 2.f + 0.5f)),
+               t.w, t.h};
     SDL_RenderCopy(r, t.t, nullptr, &d);
   }
 };
@@ -195,7 +196,7 @@ void FloorFrame::Draw(int frame) {
   for (size_t i = 0; i < I.labels.size(); ++i)
     I.Copy(I.labels[i], I.c.labels[i].pos.x, I.c.labels[i].pos.y);
   // Bodies fall to the floor and stay there.
-  float fall = std::min(frame, 120) * 6.f;
+  float fall = static_cast<float>(std::min(frame, 120)) * 6.f;
   for (size_t i = 0; i < I.c.bodies.size(); ++i) {
     auto& b = I.c.bodies[i];
     float y = std::max(b.pos.y - fall, 57.5f);
@@ -208,7 +209,7 @@ void FloorFrame::Draw(int frame) {
     Impl::Tex& tex = I.particles[k];
     for (int i = 0; i < e.max; ++i) {
       float age = static_cast<float>((frame + i * 7) % 90) / 90.f;
-      float a = 6.2831853f * i / e.max;
+      float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(e.max);
       float x = e.pos.x + std::cos(a) * 150 * age, y = e.pos.y + std::sin(a) * 150 * age;
       Uint8 alpha = static_cast<Uint8>(e.col.a * (1 - age) * 255);
       if (tex.t) {
@@ -220,8 +221,8 @@ void FloorFrame::Draw(int frame) {
                                static_cast<Uint8>(e.col.g * 255), static_cast<Uint8>(e.col.b * 255),
                                alpha);
         int s = static_cast<int>(e.size);
-        SDL_Rect d{static_cast<int>(kW / 2 + x - s / 2), static_cast<int>(kH / 2 - y - s / 2), s,
-                   s};
+        SDL_Rect d{static_cast<int>(kW / 2 + x - static_cast<float>(s / 2)),
+                   static_cast<int>(kH / 2 - y - static_cast<float>(s / 2)), s, s};
         SDL_RenderFillRect(I.r, &d);
       }
     }

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   reporter.PrintRatio("frame (update + render)", "BM_EngineFrame", "BM_FloorFrame", 1.3);
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak memory of the frame benchmarks: %.1f MB\n", ru.ru_maxrss / 1024.0);
+  std::printf("peak memory of the frame benchmarks: %.1f MB\n",
+              static_cast<double>(ru.ru_maxrss) / 1024.0);
   benchmark::Shutdown();
   return 0;
 }

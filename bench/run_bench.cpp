@@ -68,7 +68,7 @@ void BM_BotRunFloor(benchmark::State& state) {
       b2BodyDef d;
       d.type = b2_dynamicBody;
       d.fixedRotation = true;
-      d.position.Set(-2 + 0.2f * i, 4 + 0.5f * i);
+      d.position.Set(-2 + 0.2f * static_cast<float>(i), 4 + 0.5f * static_cast<float>(i));
       b2Body* b = world.CreateBody(&d);
       b2PolygonShape box;
       box.SetAsBox(0.625f, 0.875f);

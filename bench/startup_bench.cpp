@@ -61,7 +61,7 @@ void Run(benchmark::State& state, const std::vector<std::string>& args) {
     state.SetIterationTime(s);
     peak = std::max(peak, kb);
   }
-  state.counters["peak_MB"] = peak / 1024.0;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 void BM_StartupGame(benchmark::State& state) {

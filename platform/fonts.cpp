@@ -190,8 +190,9 @@ Vec2 Fonts::Measure(const std::string& utf8, int size, float lineSpacing) const 
     if (TTF_SizeUTF8(font, impl_->lineBuf.c_str(), &w, &h) == 0) widest = std::max(widest, w);
   });
   float skip = static_cast<float>(TTF_FontLineSkip(font));
-  float height = skip * (1 + (lines - 1) * lineSpacing);
-  return {static_cast<float>(widest * s.scale), height * s.scale};
+  float height = skip * (1 + static_cast<float>(lines - 1) * lineSpacing);
+  const float scale = static_cast<float>(s.scale);
+  return {static_cast<float>(widest) * scale, height * scale};
 }
 
 bool Fonts::HasGlyph(char32_t c, int size) const {

@@ -27,7 +27,8 @@ struct Color {
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   static constexpr Color Rgb255(int r, int g, int b, int a = 255) {
-    return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
+            static_cast<float>(b) / 255.f, static_cast<float>(a) / 255.f};
   }
 };
 

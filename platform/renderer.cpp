@@ -125,8 +125,9 @@ PixelRect LetterboxRect(int outW, int outH, int canvasW, int canvasH) {
 
 Vec2 OutputToCanvas(float x, float y, const PixelRect& box, int canvasW, int canvasH) {
   if (box.w <= 0 || box.h <= 0) return {0, 0};
-  float cx = (x - box.x) * canvasW / box.w - canvasW * 0.5f;
-  float cy = canvasH * 0.5f - (y - box.y) * canvasH / box.h;
+  const float cw = static_cast<float>(canvasW), ch = static_cast<float>(canvasH);
+  float cx = (x - static_cast<float>(box.x)) * cw / static_cast<float>(box.w) - cw * 0.5f;
+  float cy = ch * 0.5f - (y - static_cast<float>(box.y)) * ch / static_cast<float>(box.h);
   return {cx, cy};
 }
 
@@ -534,9 +535,9 @@ struct Renderer::Impl {
           float a = static_cast<float>(p >> 24) / 255.f * mod;
           if (a <= 0) continue;
           float keep = 1 - a;
-          acc[0] = ((p >> 16) & 255) * a + acc[0] * keep;
-          acc[1] = ((p >> 8) & 255) * a + acc[1] * keep;
-          acc[2] = (p & 255) * a + acc[2] * keep;
+          acc[0] = static_cast<float>((p >> 16) & 255) * a + acc[0] * keep;
+          acc[1] = static_cast<float>((p >> 8) & 255) * a + acc[1] * keep;
+          acc[2] = static_cast<float>(p & 255) * a + acc[2] * keep;
           acc[3] = a + acc[3] * keep;
         }
       }
@@ -578,8 +579,10 @@ struct Renderer::Impl {
     if (!t) return false;
     SDL_Rect dst;
     int flip;
-    if (!ToTarget(x, g.x0 + glowMin.first / kx, g.y0 - glowMax.second / ky,
-                  g.x1 + glowMax.first / kx, g.y1 - glowMin.second / ky, &dst, &flip))
+    if (!ToTarget(x, g.x0 + static_cast<float>(glowMin.first) / kx,
+                  g.y0 - static_cast<float>(glowMax.second) / ky,
+                  g.x1 + static_cast<float>(glowMax.first) / kx,
+                  g.y1 - static_cast<float>(glowMin.second) / ky, &dst, &flip))
       return true;
     Copy(t->tex, dst, flip, 255, true);
     return true;
@@ -608,7 +611,7 @@ struct Renderer::Impl {
       int y;
     };
     std::vector<Line> lines;
-    int skip = TTF_FontLineSkip(font);
+    const float skip = static_cast<float>(TTF_FontLineSkip(font));
     int widest = 0, count = 0;
     std::string_view text = t.Value;
     size_t start = 0;
@@ -617,7 +620,7 @@ struct Renderer::Impl {
       size_t nl = text.find('\n', start);
       std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      int y = static_cast<int>(std::lround(count * skip * t.LineSpacing));
+      int y = static_cast<int>(std::lround(static_cast<float>(count) * skip * t.LineSpacing));
       ++count;
       if (!line.empty()) {
         one.assign(line);
@@ -630,7 +633,8 @@ struct Renderer::Impl {
       if (nl == std::string_view::npos) break;
       start = nl + 1;
     }
-    int height = static_cast<int>(std::lround(skip * (1 + (count - 1) * t.LineSpacing)));
+    int height =
+        static_cast<int>(std::lround(skip * (1 + static_cast<float>(count - 1) * t.LineSpacing)));
     Cached* result = nullptr;
     int k = strike.scale;
     SDL_Surface* dst = widest > 0 && height > 0
@@ -704,7 +708,7 @@ struct Renderer::Impl {
       std::swap(wy0, wy1);
       *flip |= SDL_FLIP_VERTICAL;
     }
-    float hw = canvasW * 0.5f, hh = canvasH * 0.5f;
+    float hw = static_cast<float>(canvasW) * 0.5f, hh = static_cast<float>(canvasH) * 0.5f;
     int px0 = RoundPx(hw + wx0), px1 = RoundPx(hw + wx1);
     int py0 = RoundPx(hh - wy1), py1 = RoundPx(hh - wy0);
     if (px1 <= px0 || py1 <= py0) return false;
@@ -771,7 +775,9 @@ struct Renderer::Impl {
     for (float r = step; r <= sh.Spread + 0.001f; r += step) {
       static constexpr int kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                           {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-      for (auto& d : kDirs) offsets.push_back({sh.Offset.x + d[0] * r, sh.Offset.y + d[1] * r});
+      for (auto& d : kDirs)
+        offsets.push_back({sh.Offset.x + static_cast<float>(d[0]) * r,
+                           sh.Offset.y + static_cast<float>(d[1]) * r});
     }
   }
 
@@ -883,8 +889,9 @@ struct Renderer::Impl {
         g.name = &e.Sprite;
       }
     }
-    float aspect =
-        g.sprite && g.sprite->w > 0 ? static_cast<float>(g.sprite->h) / g.sprite->w : 1.f;
+    float aspect = g.sprite && g.sprite->w > 0
+                       ? static_cast<float>(g.sprite->h) / static_cast<float>(g.sprite->w)
+                       : 1.f;
     Xform at{x.pos, {1, 1}};
     for (const auto& p : live) {
       float t = p.life > 0 ? std::clamp(p.age / p.life, 0.f, 1.f) : 1.f;
@@ -1126,7 +1133,8 @@ const std::vector<WindowEvent>& Renderer::PollEvents() {
         if (kind == K::Release) I.fingerDown = false;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(I.window, &ww, &wh);
-        I.PushPointer(kind, e.tfinger.x * ww, e.tfinger.y * wh, *this);
+        I.PushPointer(kind, e.tfinger.x * static_cast<float>(ww),
+                      e.tfinger.y * static_cast<float>(wh), *this);
         break;
       }
       case SDL_KEYDOWN:
@@ -1228,8 +1236,8 @@ Vec2 Renderer::WindowToCanvas(float x, float y) const {
   I.WindowPixels(&ow, &oh);
   float px = x, py = y;
   if (ww > 0 && wh > 0) {
-    px = x * ow / ww;
-    py = y * oh / wh;
+    px = x * static_cast<float>(ow) / static_cast<float>(ww);
+    py = y * static_cast<float>(oh) / static_cast<float>(wh);
   }
   return OutputToCanvas(px, py, LetterboxRect(ow, oh, I.canvasW, I.canvasH), I.canvasW, I.canvasH);
 }

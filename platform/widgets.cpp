@@ -94,15 +94,16 @@ void GridLayout::LateUpdate() {
   const int cols = std::max(1, Columns);
   const float stepX = Cell.x + Spacing.x;
   const float stepY = Cell.y + Spacing.y;
-  const float rowWidth = cols * Cell.x + (cols - 1) * Spacing.x;
+  const float rowWidth =
+      static_cast<float>(cols) * Cell.x + static_cast<float>(cols - 1) * Spacing.x;
   const float left = -rowWidth * 0.5f + Cell.x * 0.5f;
   const float top = Object().Rect.Size.y * 0.5f - Top - Cell.y * 0.5f;
   int i = 0;
   for (auto& ch : Object().Children()) {
     if (!ch->IsAlive() || !ch->ActiveSelf()) continue;
     const int row = i / cols, col = i % cols;
-    ch->Rect.LocalPosition.x = left + col * stepX;
-    ch->Rect.LocalPosition.y = top - row * stepY;
+    ch->Rect.LocalPosition.x = left + static_cast<float>(col) * stepX;
+    ch->Rect.LocalPosition.y = top - static_cast<float>(row) * stepY;
     ch->Rect.Size = Cell;
     ++i;
   }

@@ -49,7 +49,7 @@ struct WindowInput::State {
   Vec2 FingerAt(const SDL_TouchFingerEvent& f) const {
     int ww = 0, wh = 0;
     if (SDL_Window* w = GameWindow()) SDL_GetWindowSize(w, &ww, &wh);
-    return renderer.WindowToCanvas(f.x * ww, f.y * wh);
+    return renderer.WindowToCanvas(f.x * static_cast<float>(ww), f.y * static_cast<float>(wh));
   }
 
   static int Watch(void* data, SDL_Event* e) {

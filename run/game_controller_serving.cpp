@@ -197,8 +197,8 @@ Co GameController::AttackCoroutine() {
       flashes = 1;
     }
     for (int k = 0; k < flashes; ++k) {
-      StartSequence(Blink(cust, base, Color::Clear(), 2 * k * B / 6 + s, 0));
-      StartSequence(Blink(cust, base, col, (2 * k + 1) * B / 6 + s, 1));
+      StartSequence(Blink(cust, base, Color::Clear(), static_cast<float>(2 * k) * B / 6 + s, 0));
+      StartSequence(Blink(cust, base, col, static_cast<float>(2 * k + 1) * B / 6 + s, 1));
     }
 
     // The HP bar: a satisfied customer's bar empties, another keeps what is left.

@@ -103,8 +103,8 @@ TEST_P(ReplayTest, ARecordedBotRunReplaysToTheSameState) {
 
 INSTANTIATE_TEST_SUITE_P(Strategies, ReplayTest,
                          ::testing::Values(AutoplayStrategy::Careful, AutoplayStrategy::Random),
-                         [](const auto& info) {
-                           return std::string(AutoplayStrategyName(info.param));
+                         [](const auto& test) {
+                           return std::string(AutoplayStrategyName(test.param));
                          });
 
 TEST(RecordedSeedTest, ReadsTheSeedFromTheHead) {

@@ -50,6 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StuckCase{"ButtonStart", "on day 0"},
                       // The first day is served and its line printed before the wait.
                       StuckCase{"PopupResultGOK", "day  1 Mon"}),
-    [](const auto& info) { return std::string(info.param.control); });
+    [](const auto& test) { return std::string(test.param.control); });
 
 }  // namespace

@@ -25,8 +25,8 @@ uint8_t Paeth(int a, int b, int c) {
 }  // namespace
 
 Rgba PngImage::AtCanvas(float x, float y) const {
-  int px = std::clamp(static_cast<int>(x + width / 2.f), 0, width - 1);
-  int py = std::clamp(static_cast<int>(height / 2.f - y), 0, height - 1);
+  int px = std::clamp(static_cast<int>(x + static_cast<float>(width) / 2.f), 0, width - 1);
+  int py = std::clamp(static_cast<int>(static_cast<float>(height) / 2.f - y), 0, height - 1);
   return At(px, py);
 }
 

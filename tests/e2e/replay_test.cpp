@@ -62,7 +62,7 @@ TEST_P(SeedReplay, EndsExactlyAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeedReplay, ::testing::ValuesIn(kReplays),
-                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+                         [](const auto& test) { return "seed" + std::to_string(test.param.seed); });
 
 }  // namespace
 }  // namespace e2e

@@ -222,8 +222,10 @@ TEST_F(HudTest, ExperienceSpreadsItsStepsOverHalfASecond) {
     EXPECT_EQ(run->StatExp, c.start + c.count);
     // Each wait is 0.5 / n s and ends on the first frame at or after it.
     const float wait = 0.5f / c.n;
-    EXPECT_GE(frames * hudtest::kDt, c.steps * wait - 1e-4f);
-    EXPECT_LE(frames * hudtest::kDt, c.steps * (wait + hudtest::kDt));
+    EXPECT_GE(static_cast<float>(frames) * hudtest::kDt,
+              static_cast<float>(c.steps) * wait - 1e-4f);
+    EXPECT_LE(static_cast<float>(frames) * hudtest::kDt,
+              static_cast<float>(c.steps) * (wait + hudtest::kDt));
   }
 }
 

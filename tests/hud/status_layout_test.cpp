@@ -61,7 +61,7 @@ TEST(StatusBar, FitsEveryPhoneShapeWithItsWidestValues) {
     GameObject* mark = s.Find("BarSusCell" + std::to_string(k));
     ASSERT_NE(mark, nullptr) << k;
     Bounds m = mark->WorldRect();
-    EXPECT_NEAR(m.center.x + m.size.x / 2, left + 10 * k, 1e-3) << k;
+    EXPECT_NEAR(m.center.x + m.size.x / 2, left + 10 * static_cast<float>(k), 1e-3) << k;
     EXPECT_NEAR(m.size.y, bar.size.y, 1e-3) << k;
   }
   EXPECT_EQ(s.Find("BarSusCell32"), nullptr);

@@ -253,17 +253,18 @@ TEST_F(CanvasFit, EveryWindowShowsTheWholeCanvasWithBarsAndTapsMapToIt) {
     PixelRect box = LetterboxRect(c.w, c.h, cw, ch);
     EXPECT_EQ(box, c.box) << box.x << "," << box.y << " " << box.w << "x" << box.h;
     // The corners of the picture are the corners of the canvas; the bars are off it.
-    Vec2 tl = OutputToCanvas(box.x, box.y, box, cw, ch);
-    Vec2 br = OutputToCanvas(box.x + box.w, box.y + box.h, box, cw, ch);
-    EXPECT_NEAR(tl.x, -cw / 2.f, 0.01);
-    EXPECT_NEAR(tl.y, ch / 2.f, 0.01);
-    EXPECT_NEAR(br.x, cw / 2.f, 0.01);
-    EXPECT_NEAR(br.y, -ch / 2.f, 0.01);
+    const auto f = [](int v) { return static_cast<float>(v); };
+    Vec2 tl = OutputToCanvas(f(box.x), f(box.y), box, cw, ch);
+    Vec2 br = OutputToCanvas(f(box.x + box.w), f(box.y + box.h), box, cw, ch);
+    EXPECT_NEAR(tl.x, -f(cw) / 2.f, 0.01);
+    EXPECT_NEAR(tl.y, f(ch) / 2.f, 0.01);
+    EXPECT_NEAR(br.x, f(cw) / 2.f, 0.01);
+    EXPECT_NEAR(br.y, -f(ch) / 2.f, 0.01);
     if (box.x > 0) {
-      EXPECT_LT(OutputToCanvas(box.x - 1, c.h / 2.f, box, cw, ch).x, -cw / 2.f);
+      EXPECT_LT(OutputToCanvas(f(box.x - 1), f(c.h) / 2.f, box, cw, ch).x, -f(cw) / 2.f);
     }
     if (box.y > 0) {
-      EXPECT_GT(OutputToCanvas(c.w / 2.f, box.y - 1, box, cw, ch).y, ch / 2.f);
+      EXPECT_GT(OutputToCanvas(f(c.w) / 2.f, f(box.y - 1), box, cw, ch).y, f(ch) / 2.f);
     }
   }
 }

@@ -61,7 +61,7 @@ void WritePng(const fs::path& file, int w, int h, const std::vector<uint32_t>& p
     bool last = at + n >= raw.size();
     z.push_back(last ? 1 : 0);
     z.push_back(n & 255);
-    z.push_back(n >> 8);
+    z.push_back(static_cast<unsigned char>(n >> 8));
     z.push_back(~n & 255);
     z.push_back((~n >> 8) & 255);
     z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);

@@ -26,7 +26,7 @@ const Ease kAllEases[] = {
 
 float MaxOver(Ease e) {
   float m = -1e9f;
-  for (int i = 0; i <= 10000; ++i) m = std::max(m, Evaluate(e, i / 10000.f));
+  for (int i = 0; i <= 10000; ++i) m = std::max(m, Evaluate(e, static_cast<float>(i) / 10000.f));
   return m;
 }
 
@@ -85,7 +85,7 @@ TEST(EaseCurves, ShapesOfBackElasticAndBounce) {
   for (Ease e : {Ease::InQuad, Ease::OutCubic, Ease::InOutSine, Ease::OutExpo}) {
     float prev = 0;
     for (int i = 1; i <= 100; ++i) {
-      float v = Evaluate(e, i / 100.f);
+      float v = Evaluate(e, static_cast<float>(i) / 100.f);
       EXPECT_GE(v, prev);
       prev = v;
     }

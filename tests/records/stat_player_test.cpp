@@ -50,7 +50,7 @@ struct Records {
 void FillRun(StatGame& r, int n) {
   r.StatLv = 3 + n % 10;
   r.StatDays = 12;
-  r.StatSus = 41.5f + n;
+  r.StatSus = 41.5f + static_cast<float>(n);
   r.StatExp = 77;
   r.StatG = 123456 + n;
   r.Item1 = {"にく", "NikuSyou", "3", "#DD6645FF", "2"};
@@ -305,7 +305,7 @@ TEST(StatPlayer, AKilledSaveLeavesTheOldOrTheNewSaveWhole) {
     int n = st.GetInt("SaveGKey") - 123456;
     ASSERT_GE(n, 0) << round;
     EXPECT_EQ(st.GetInt(" SaveLvKey"), 3 + n % 10) << round;
-    EXPECT_FLOAT_EQ(st.GetFloat("SaveSusKey"), 41.5f + n) << round;
+    EXPECT_FLOAT_EQ(st.GetFloat("SaveSusKey"), 41.5f + static_cast<float>(n)) << round;
     EXPECT_EQ(st.GetInt(" PoliceCost2Key"), 12000 + n) << round;
     EXPECT_EQ(st.GetString("Item4SusKey"), "1.5") << round;
   }

@@ -460,6 +460,6 @@ TEST_P(TutorialBlockers, ATapInAHoleWorksAndATapOnTheDimmedPartDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(PhoneShapes, TutorialBlockers,
                          ::testing::Values(Shape{"9x16", 720, 1280}, Shape{"9x19_5", 720, 1560},
                                            Shape{"3x4", 720, 960}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
