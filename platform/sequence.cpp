@@ -43,6 +43,15 @@ void WaitUntil::await_suspend(Co::Handle h) const {
   p.suspendFrame = p.sched ? p.sched->Frame() : 0;
 }
 
+bool WaitJoin::await_suspend(Co::Handle h) const {
+  auto& p = h.promise();
+  if (!p.sched || !p.sched->IsRunning(other)) return false;
+  p.wake = Co::promise_type::Wake::Join;
+  p.joinId = other.id;
+  p.suspendFrame = p.sched->Frame();
+  return true;
+}
+
 Sequences::~Sequences() {
   for (auto& e : entries_)
     if (e->h) e->h.destroy();
@@ -68,7 +77,22 @@ void Sequences::Resume(Entry& e) {
   e.running = true;
   e.h.resume();
   e.running = false;
-  if (e.h.done() || e.stopped) Kill(e);
+  if (e.h.done() || e.stopped) {
+    Kill(e);
+    WakeJoined(e.id);
+  }
+}
+
+void Sequences::WakeJoined(uint64_t id) {
+  // By index: a woken sequence may start others, which are appended.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry* j = entries_[i].get();
+    if (!j->h || j->stopped || j->running) continue;
+    auto& p = j->h.promise();
+    if (p.wake != Co::promise_type::Wake::Join || p.joinId != id) continue;
+    p.wake = Co::promise_type::Wake::Frame;  // woken once
+    Resume(*j);
+  }
 }
 
 void Sequences::Kill(Entry& e) {
@@ -141,6 +165,10 @@ void Sequences::Tick(double now, uint64_t frame) {
         break;
       case Co::promise_type::Wake::Until:
         due = !p.until || p.until();
+        break;
+      case Co::promise_type::Wake::Join:
+        // Woken at once when the other finishes; this catches one stopped from outside.
+        due = !IsRunning(SeqId{p.joinId});
         break;
     }
     if (due) Resume(*e);

@@ -2,10 +2,14 @@
 // Timed sequences as C++20 coroutines.
 //
 //   Co Blink(...) { co_await Wait(0.5f); ...; co_await NextFrame(); }
+//   Co Serve(...) { SeqId part = StartSequence(Blink(...)); co_await Join(part); ... }
 //
 // Starting a sequence runs it at once up to its first wait. A timed wait ends at
 // the first frame at or after its end, and never in the frame it began, so a wait
-// shorter than a frame lasts one frame. Sequences belong to an owner object and
+// shorter than a frame lasts one frame. Joining another sequence waits until it
+// has ended (finished or stopped): a sequence that finishes wakes the ones joined
+// to it in the same frame, so a flow lasts exactly as long as its parts; joining
+// one that has already ended goes straight on. Sequences belong to an owner object and
 // end when it is destroyed; they can be started and stopped by name.
 #include <coroutine>
 #include <cstdint>
@@ -29,9 +33,10 @@ struct SeqId {
 class Co {
  public:
   struct promise_type {
-    enum class Wake { Frame, Time, Until };
+    enum class Wake { Frame, Time, Until, Join };
     Wake wake = Wake::Frame;
     double wakeTime = 0;
+    uint64_t joinId = 0;  // Wake::Join: the sequence waited for
     uint64_t suspendFrame = 0;
     std::function<bool()> until;
     Sequences* sched = nullptr;
@@ -92,7 +97,15 @@ struct WaitUntil {
   void await_suspend(Co::Handle h) const;
   void await_resume() const noexcept {}
 };
+// Waits for another sequence of the same scheduler to end.
+struct WaitJoin {
+  SeqId other;
+  bool await_ready() const noexcept { return other.IsNull(); }
+  bool await_suspend(Co::Handle h) const;  // false: `other` has ended, go straight on
+  void await_resume() const noexcept {}
+};
 inline WaitSeconds Wait(float seconds) { return {seconds}; }
+inline WaitJoin Join(SeqId other) { return {other}; }
 inline WaitNextFrame NextFrame() { return {}; }
 inline WaitUntil Until(std::function<bool()> pred) { return {std::move(pred)}; }
 
@@ -137,6 +150,8 @@ class Sequences {
   };
   void Resume(Entry& e);
   void Kill(Entry& e);
+  // Resumes the sequences joined to `id`, which has just ended.
+  void WakeJoined(uint64_t id);
   std::vector<std::unique_ptr<Entry>> entries_;
   uint64_t nextId_ = 1;
   double now_ = 0;

@@ -123,6 +123,84 @@ TEST(Sequence, UntilChecksEveryFrame) {
   EXPECT_EQ(out.size(), 1u);
 }
 
+// A flow made of parts: each part waits, the flow joins them in turn.
+Co Part(float seconds, Sequences* seq, uint64_t* endedAt) {
+  co_await Wait(seconds);
+  *endedAt = seq->Frame();
+}
+Co Flow(std::vector<float> parts, Sequences* seq, uint64_t* endedAt) {
+  std::vector<SeqId> ids;
+  std::vector<uint64_t> partEnds(parts.size());
+  for (size_t i = 0; i < parts.size(); ++i)
+    ids.push_back(seq->Start(Part(parts[i], seq, &partEnds[i])));
+  for (SeqId id : ids) co_await Join(id);
+  *endedAt = seq->Frame();
+}
+Co Nested(Sequences* seq, uint64_t* endedAt) {
+  uint64_t inner = 0;
+  std::vector<float> first(1, 0.2f);
+  co_await Join(seq->Start(Flow(first, seq, &inner)));
+  co_await Join(seq->Start(Part(0.3f, seq, &inner)));
+  *endedAt = seq->Frame();
+}
+
+TEST(Sequence, AJoinedFlowEndsInTheFrameItsLastPartEnds) {
+  struct Case {
+    std::string what;
+    std::vector<float> parts;
+    uint64_t frame;  // the frame a plain wait of the longest part ends in
+  };
+  const std::vector<Case> cases = {
+      {"two parts side by side", {0.3f, 0.5f}, 5},
+      {"the longer one first", {0.5f, 0.3f}, 5},
+      {"parts shorter than a frame", {0.01f, 0.02f}, 1},
+  };
+  for (const Case& c : cases) {
+    Sequences seq;
+    HandClock clock{seq, 0.1f};
+    uint64_t flowEnd = 0;
+    seq.Start(Flow(c.parts, &seq, &flowEnd));
+    for (int i = 0; i < 50 && flowEnd == 0; ++i) clock.Step();
+    EXPECT_EQ(flowEnd, c.frame) << c.what;
+  }
+  // A part that joins parts of its own adds up as plain waits would: 0.2 s, then 0.3 s.
+  Sequences seq;
+  HandClock clock{seq, 0.1f};
+  uint64_t end = 0;
+  seq.Start(Nested(&seq, &end));
+  for (int i = 0; i < 50 && end == 0; ++i) clock.Step();
+  EXPECT_EQ(end, 5u);
+}
+
+Co JoinThenMark(SeqId other, std::vector<std::string>* out) {
+  co_await Join(other);
+  out->push_back("joined");
+}
+
+TEST(Sequence, JoiningAnEndedOrStoppedSequenceGoesOn) {
+  Sequences seq;
+  HandClock clock{seq, 0.1f};
+  std::vector<std::string> out;
+  // Already ended (or never started): straight on, in the same step.
+  seq.Start(JoinThenMark(SeqId{}, &out));
+  uint64_t unused = 0;
+  SeqId done = seq.Start(Part(0.1f, &seq, &unused));
+  clock.Step();
+  ASSERT_FALSE(seq.IsRunning(done));
+  seq.Start(JoinThenMark(done, &out));
+  EXPECT_EQ(out, (std::vector<std::string>{"joined", "joined"}));
+  // Stopped from outside: the joined one goes on at the next frame.
+  out.clear();
+  SeqId longPart = seq.Start(Part(10.f, &seq, &unused));
+  seq.Start(JoinThenMark(longPart, &out));
+  clock.Step(3);
+  EXPECT_TRUE(out.empty());
+  seq.Stop(longPart);
+  clock.Step();
+  EXPECT_EQ(out, (std::vector<std::string>{"joined"}));
+  EXPECT_EQ(seq.RunningCount(), 0u);
+}
+
 TEST(Sequence, StoppingDestroysTheFrameAtOnce) {
   Sequences seq;
   HandClock clock{seq, 0.1f};
