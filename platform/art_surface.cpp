@@ -1,0 +1,57 @@
+#include "platform/art_surface.h"
+
+#include <algorithm>
+
+namespace render {
+
+SDL_Surface* ToArgb(SDL_Surface* s) {
+  if (!s) return nullptr;
+  return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+
+bool IsOpaque(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = Row(s, y);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 255) return false;
+  }
+  return true;
+}
+
+SDL_Surface* Enlarge(SDL_Surface* src, int k) {
+  SDL_Surface* dst =
+      SDL_CreateRGBSurfaceWithFormat(0, src->w * k, src->h * k, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!dst) return nullptr;
+  for (int y = 0; y < dst->h; ++y) {
+    const Uint32* s = Row(src, y / k);
+    Uint32* d = Row(dst, y);
+    for (int x = 0; x < dst->w; ++x) d[x] = s[x / k];
+  }
+  return dst;
+}
+
+void SliceAxis(int dstLen, int artLen, int lo, int hi, std::vector<int>& out) {
+  out.resize(dstLen);
+  int bl = lo * kArtScale, bh = hi * kArtScale;
+  if (bl + bh > dstLen && lo + hi > 0) {
+    bl = dstLen * lo / (lo + hi);
+    bh = dstLen - bl;
+  }
+  int mid = dstLen - bl - bh;
+  int artMid = artLen - lo - hi;
+  for (int d = 0; d < dstLen; ++d) {
+    int s;
+    if (d < bl) {
+      s = d * lo / bl;
+    } else if (d >= dstLen - bh) {
+      s = artLen - hi + (d - (dstLen - bh)) * hi / bh;
+    } else if (artMid > 0) {
+      s = lo + (d - bl) * artMid / mid;
+    } else {
+      s = lo;
+    }
+    out[d] = std::clamp(s, 0, artLen - 1);
+  }
+}
+
+}  // namespace render
