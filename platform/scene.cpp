@@ -331,77 +331,81 @@ Component* Scene::FindComponentById(const void* typeId) const {
   return hit;
 }
 
-// The sweeps below skip calls to phases a component does not override: they
-// would do nothing, and the checks after them would find nothing changed.
-void Scene::StartComponents() {
-  std::vector<ObjectHandle>& objs = startList_;
-  CollectActive(objs);
+// One sweep of a lifecycle phase over the objects that were active when the
+// list was taken, in tree order, each object's components in their order (a
+// component added during the sweep is reached in it). Calls to phases a
+// component does not override are skipped: they would do nothing, and the
+// checks after them would find nothing changed. Except after rendering, an
+// object that a call destroyed or switched off gets no further calls.
+void Scene::Sweep(const std::vector<ObjectHandle>& objs, Phase phase) {
+  const bool activeOnly = phase != Phase::PostRender;
   for (ObjectHandle h : objs) {
     GameObject* o = Resolve(h);
-    if (!o || !o->ActiveInHierarchy()) continue;
+    if (!o || (activeOnly && !o->ActiveInHierarchy())) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->awoken_ || !c->enabled_ || c->started_) continue;
-      c->started_ = true;
-      if (!(c->phases_ & Component::kStart)) continue;
-      c->Start();
+      if (!Call(phase, *o->components_[i], h, *o) || !activeOnly) continue;
       if (!Resolve(h) || !o->ActiveInHierarchy()) break;
     }
   }
+}
+
+// One component's step of a phase; true when it ran the phase's method.
+bool Scene::Call(Phase phase, Component& c, ObjectHandle h, GameObject& o) {
+  switch (phase) {
+    case Phase::Start:
+      if (!c.awoken_ || !c.enabled_ || c.started_) return false;
+      c.started_ = true;
+      if (!(c.phases_ & Component::kStart)) return false;
+      c.Start();
+      return true;
+    case Phase::Update:
+      if (!c.awoken_ || !c.enabled_) return false;
+      // A component enabled since the last Start sweep starts before its first Update.
+      if (!c.started_) {
+        c.started_ = true;
+        if (c.phases_ & Component::kStart) {
+          c.Start();
+          if (!Resolve(h) || !o.ActiveInHierarchy() || !c.enabled_) return false;
+        }
+      }
+      if (!(c.phases_ & Component::kUpdate)) return false;
+      c.Update();
+      return true;
+    case Phase::LateUpdate:
+    case Phase::LateUpdateLast:
+      if (!(c.phases_ & Component::kLateUpdate) || !c.awoken_ || !c.enabled_ || !c.started_ ||
+          c.LateUpdateLast() != (phase == Phase::LateUpdateLast))
+        return false;
+      c.LateUpdate();
+      return true;
+    case Phase::PostRender:
+      if (!(c.phases_ & Component::kPostRender) || !c.awoken_ || !c.enabled_ || !c.started_)
+        return false;
+      c.OnPostRender();
+      return true;
+  }
+  return false;
+}
+
+void Scene::StartComponents() {
+  CollectActive(startList_);
+  Sweep(startList_, Phase::Start);
 }
 
 void Scene::UpdateComponents() {
-  std::vector<ObjectHandle>& objs = updateList_;
-  CollectActive(objs);
-  for (ObjectHandle h : objs) {
-    GameObject* o = Resolve(h);
-    if (!o || !o->ActiveInHierarchy()) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->awoken_ || !c->enabled_) continue;
-      if (!c->started_) {
-        c->started_ = true;
-        if (c->phases_ & Component::kStart) {
-          c->Start();
-          if (!Resolve(h) || !o->ActiveInHierarchy() || !c->enabled_) continue;
-        }
-      }
-      if (!(c->phases_ & Component::kUpdate)) continue;
-      c->Update();
-      if (!Resolve(h) || !o->ActiveInHierarchy()) break;
-    }
-  }
+  CollectActive(updateList_);
+  Sweep(updateList_, Phase::Update);
 }
 
 void Scene::LateUpdateComponents() {
-  std::vector<ObjectHandle>& objs = lateList_;
-  CollectActive(objs, Component::kLateUpdate);
-  // Two sweeps: ordinary components, then those that must come after them all.
-  for (bool last : {false, true}) {
-    for (ObjectHandle h : objs) {
-      GameObject* o = Resolve(h);
-      if (!o || !o->ActiveInHierarchy()) continue;
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (!(c->phases_ & Component::kLateUpdate)) continue;
-        if (c->awoken_ && c->enabled_ && c->started_ && c->LateUpdateLast() == last)
-          c->LateUpdate();
-        if (!Resolve(h) || !o->ActiveInHierarchy()) break;
-      }
-    }
-  }
+  // Two sweeps over one list: ordinary components, then those that must come
+  // after them all.
+  CollectActive(lateList_, Component::kLateUpdate);
+  Sweep(lateList_, Phase::LateUpdate);
+  Sweep(lateList_, Phase::LateUpdateLast);
 }
 
 void Scene::PostRender() {
-  std::vector<ObjectHandle>& objs = postList_;
-  CollectActive(objs, Component::kPostRender);
-  for (ObjectHandle h : objs) {
-    GameObject* o = Resolve(h);
-    if (!o) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if ((c->phases_ & Component::kPostRender) && c->awoken_ && c->enabled_ && c->started_)
-        c->OnPostRender();
-    }
-  }
+  CollectActive(postList_, Component::kPostRender);
+  Sweep(postList_, Phase::PostRender);
 }

@@ -123,6 +123,11 @@ class Scene {
     }
   }
   Component* FindComponentById(const void* typeId) const;
+  // The lifecycle sweeps: one routine walks the objects, Call does one
+  // component's step of the phase.
+  enum class Phase : uint8_t { Start, Update, LateUpdate, LateUpdateLast, PostRender };
+  void Sweep(const std::vector<ObjectHandle>& objs, Phase phase);
+  bool Call(Phase phase, Component& c, ObjectHandle h, GameObject& o);
   Services* services_;
   uint64_t treeVersion_ = 1, activeVersion_ = 1;
   mutable uint64_t foundVersion_ = 0;
