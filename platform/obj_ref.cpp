@@ -16,5 +16,6 @@ GameObject* ObjRef::operator->() const {
   if (GameObject* o = Get()) return o;
   // A reference that was never bound belongs to no scene: programming error,
   // which the scene loader's binding check rules out for scene references.
-  return scene_ ? &scene_->Inert() : nullptr;
+  if (!scene_) return nullptr;
+  return unbound_ ? &scene_->StandIn(unbound_) : &scene_->Inert();
 }

@@ -4,6 +4,10 @@
 
 #include "platform/services.h"
 
+namespace {
+std::string QuoteName(const std::string& s) { return "\"" + s + "\""; }
+}  // namespace
+
 Scene::Scene(Services& services) : services_(&services) {
   root_ = std::make_unique<GameObject>(*this, "Root");
   templates_ = std::make_unique<GameObject>(*this, "Templates");
@@ -66,6 +70,23 @@ GameObject* Scene::Resolve(ObjectHandle h) const {
   const Slot& s = slots_[h.index];
   if (s.generation != h.generation || !s.obj || !s.obj->alive_) return nullptr;
   return s.obj;
+}
+
+ObjRef Scene::UnboundRef(std::string objectPath, std::string field) {
+  unbound_.push_back({std::move(objectPath), std::move(field)});
+  return ObjRef(this, static_cast<uint32_t>(unbound_.size()));
+}
+
+GameObject& Scene::StandIn(uint32_t note) {
+  if (note > 0 && note <= unbound_.size()) {
+    UnboundNote& n = unbound_[note - 1];
+    if (!n.told) {
+      n.told = true;
+      services_->log.Write("scene: object " + QuoteName(n.object) + " uses reference " +
+                           QuoteName(n.field) + ", which names no object; the use does nothing");
+    }
+  }
+  return *inert_;
 }
 
 GameObject& Scene::Create(std::string name, GameObject* parent) {

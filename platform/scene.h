@@ -41,6 +41,12 @@ class Scene {
   GameObject* Resolve(ObjectHandle h) const;
   // A detached object that stands in for a destroyed or missing reference.
   GameObject& Inert() { return *inert_; }
+  // A reference the loader leaves unbound ("Type.Field" of the object at
+  // `objectPath`): it reads as empty; used through ->, it gives StandIn.
+  ObjRef UnboundRef(std::string objectPath, std::string field);
+  // The inert object for an unbound reference; the first time for each
+  // reference, one log line names the object and the field.
+  GameObject& StandIn(uint32_t note);
 
   // First object (tree order, inactive ones included) with that name; a path
   // "A/B/C" names a chain of children starting from any object named A.
@@ -146,4 +152,9 @@ class Scene {
   std::unique_ptr<GameObject> templates_;
   std::unique_ptr<GameObject> inert_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
+  struct UnboundNote {
+    std::string object, field;
+    bool told = false;
+  };
+  std::vector<UnboundNote> unbound_;
 };

@@ -116,7 +116,11 @@ class Loader::Binder : public NullReflector {
     auto it = p_.block->find(n);
     if (it != p_.block->end()) {
       if (it->is_null()) {
-        r = ObjRef();  // the scene leaves it unbound on purpose
+        // The scene leaves it unbound on purpose, which only an optional one may be.
+        if (optional)
+          r = l_.Unbound(p_, n);
+        else
+          error = "reference " + Quote(n) + " is null, but the field must name an object";
         return;
       }
       if (it->is_string())
@@ -124,10 +128,16 @@ class Loader::Binder : public NullReflector {
       return;
     }
     error = l_.BindOne(n, n, false, optional, p_.templateTop, r);
+    if (error.empty() && !r) r = l_.Unbound(p_, n);  // optional, and no object has its name
   }
   const Loader& l_;
   const PendingComp& p_;
 };
+
+ObjRef Loader::Unbound(const PendingComp& p, const char* field) const {
+  return scene_.UnboundRef(PathOf(&p.comp->Object()),
+                           std::string(p.comp->TypeName()) + "." + field);
+}
 
 void Loader::BindRefs(const PendingComp& p) {
   Binder b(*this, p);

@@ -124,6 +124,8 @@ class Loader {
   // Binds one reference; an empty result with `optional` leaves it unbound.
   std::string BindOne(const std::string& field, const std::string& name, bool mapped, bool optional,
                       GameObject* templateTop, ObjRef& r) const;
+  // An optional reference left unbound: empty, and told of at its first use.
+  ObjRef Unbound(const PendingComp& p, const char* field) const;
   class Binder;
   void BindRefs(const PendingComp& p);
   void ResolveActions(PendingButton& pb);

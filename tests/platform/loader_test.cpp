@@ -102,7 +102,7 @@ TEST_F(SceneFile, BindsReferencesByNameMappingAndPath) {
       { "name": "Story", "children": [ { "name": "Panel", "children": [ { "name": "Mark" } ] } ] },
       { "name": "ByName", "components": [ { "type": "Linker", "List": ["NextButton", "Story/Panel/Mark"] } ] },
       { "name": "Mapped", "components": [ { "type": "Linker", "Target": "StoryNextButton", "Extra": "Story/Panel" } ] },
-      { "name": "Unbound", "components": [ { "type": "Linker", "Target": null } ] },
+      { "name": "Unbound", "components": [ { "type": "Linker", "Extra": null } ] },
       { "name": "Target" } ] })J");
   Linker* byName = Obj("ByName").Get<Linker>();
   EXPECT_EQ(byName->Target.Get(), S().Find("Target"));
@@ -113,7 +113,41 @@ TEST_F(SceneFile, BindsReferencesByNameMappingAndPath) {
   Linker* mapped = Obj("Mapped").Get<Linker>();
   EXPECT_EQ(mapped->Target.Get(), S().Find("StoryNextButton"));
   EXPECT_EQ(mapped->Extra.Get(), S().Find("Story/Panel"));
-  EXPECT_FALSE(Obj("Unbound").Get<Linker>()->Target);
+  EXPECT_FALSE(Obj("Unbound").Get<Linker>()->Extra);  // optional, left unbound on purpose
+}
+
+// An optional reference that names no object reads as empty; used anyway, it
+// does nothing and says so once, naming the object and the field. A reference
+// to an object destroyed during play stands in quietly.
+TEST_F(SceneFile, AnUnboundReferenceUsedAnywayIsLoggedOnceAndDoesNothing) {
+  MustLoad(R"J({ "objects": [
+      { "name": "Target" },
+      { "name": "Hud", "children": [
+        { "name": "Ctl", "components": [ { "type": "Linker" } ] },
+        { "name": "Off", "components": [ { "type": "Linker", "Extra": null } ] } ] } ] })J");
+  Linker* ctl = S().Find("Hud/Ctl")->Get<Linker>();
+  Linker* off = S().Find("Hud/Off")->Get<Linker>();
+  ASSERT_FALSE(ctl->Extra);
+  game.Svc().log.Clear();
+
+  ctl->Extra->SetActive(true);
+  ctl->Extra->SetActive(false);
+  ObjRef copy = ctl->Extra;  // a copy is the same reference: still one line
+  copy->SetActive(true);
+  off->Extra->SetActive(true);
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "scene: object \"Hud/Ctl\" uses reference \"Linker.Extra\", which names no "
+                "object; the use does nothing",
+                "scene: object \"Hud/Off\" uses reference \"Linker.Extra\", which names no "
+                "object; the use does nothing"}));
+  EXPECT_EQ(&*ctl->Extra, &S().Inert());
+
+  game.Svc().log.Clear();
+  S().Destroy(S().Find("Target"));
+  ctl->Target->SetActive(true);
+  EXPECT_EQ(&*ctl->Target, &S().Inert());
+  EXPECT_TRUE(LogLines().empty());
 }
 
 TEST_F(SceneFile, TemplateReferencesLookInsideTheTemplateFirst) {
@@ -211,6 +245,10 @@ TEST_F(SceneFile, FaultsStopTheLoadWithAClearMessage) {
           {"name": "B", "children": [{"name": "Target"}]},
           {"name": "Ctl", "components": [{"type": "Linker"}]}]})J",
        {"scene/broken.json", "\"Ctl\"", "\"Target\"", "2 objects", "A/Target", "B/Target"}},
+      {"null for a required reference",
+       R"J({"objects": [{"name": "Target"},
+          {"name": "Ctl", "components": [{"type": "Linker", "Target": null}]}]})J",
+       {"scene/broken.json", "\"Ctl\"", "\"Target\" is null"}},
       {"ambiguous optional reference",
        R"J({"objects": [{"name": "Extra"}, {"name": "Extra"},
           {"name": "Target"}, {"name": "Ctl", "components": [{"type": "Linker"}]}]})J",
