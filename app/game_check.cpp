@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/content_check.h"
 #include "data/csv_grid.h"
 #include "platform/fonts.h"
 #include "platform/game.h"
@@ -31,6 +34,38 @@ std::string ReadFile(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// "Game/Hand/Button4Items1/Mask/ItemImage": the object's names from the top of its tree.
+std::string PathOf(const GameObject& o) {
+  std::string path = o.Name;
+  for (const GameObject* p = o.Parent(); p && p->Parent(); p = p->Parent())
+    path = p->Name + "/" + path;
+  return path;
+}
+
+// Every picture and label of the loaded scene, templates included, as the
+// game will draw them: each picture must exist, each label's characters must
+// be in the font.
+void CheckSceneTree(Game& game, const std::function<void(const std::string&)>& problem) {
+  const Resources& res = game.Svc().resources;
+  const Fonts& fonts = game.Svc().fonts;
+  std::set<char32_t> reported;
+  std::vector<std::string> glyphProblems;
+  std::function<void(const GameObject&, const char*)> walk = [&](const GameObject& o,
+                                                                 const char* kind) {
+    const std::string where = std::string("scene ") + kind + " \"" + PathOf(o) + "\"";
+    if (const Image* image = o.Get<Image>();
+        image && !image->Sprite.empty() && !res.HasSprite(image->Sprite))
+      problem(where + ": picture \"" + image->Sprite + "\" is missing");
+    if (const Text* text = o.Get<Text>(); text && fonts.Loaded())
+      ReportMissingGlyphs(fonts, where, text->Value, false, reported, glyphProblems);
+    for (const auto& child : o.Children()) walk(*child, kind);
+  };
+  Scene& scene = game.GetScene();
+  for (const auto& top : scene.Root().Children()) walk(*top, "object");
+  for (const auto& top : scene.TemplateRoot().Children()) walk(*top, "template");
+  for (const std::string& line : glyphProblems) problem(line);
 }
 
 }  // namespace
@@ -110,6 +145,8 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
     problem(error);
     return 1;
   }
+
+  CheckSceneTree(game, problem);
 
   // Names from the customer table in the labels that show them: none may be
   // wider than its label.

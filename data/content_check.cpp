@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -153,7 +150,6 @@ class Checker {
     std::vector<std::string> hintKeys;
     for (int i = 1; i <= 21; ++i) hintKeys.push_back("Hint" + std::to_string(i));
     CheckScript(hints, hintKeys);
-    CheckScenes();
     if (opt_.pictures) CheckPictures();
     if (opt_.glyphs) CheckGlyphs(customers, levels, story, hints);
     for (const std::string& p : problems_) out << p << "\n";
@@ -169,12 +165,6 @@ class Checker {
   // Picture name -> where it is first named.
   std::vector<std::pair<std::string, std::string>> pictures_;
   std::set<std::string> pictureSeen_;
-  // Text to check against the font, with where it comes from.
-  struct Shown {
-    std::string where;
-    std::string text;
-  };
-  std::vector<Shown> texts_;
 
   void Problem(const std::string& file, int line, const std::string& what) {
     problems_.push_back(file + ":" + std::to_string(line) + ": " + what);
@@ -464,52 +454,6 @@ class Checker {
       if (!present.count(k)) Problem(t.file, t.Line(0), "scene " + Quote(k) + " has no rows");
   }
 
-  // Scene files: every "value" string is drawn with the font, every "sprite"
-  // is a picture. The line scan gives line numbers; the parse catches bad JSON.
-  void CheckScenes() {
-    std::filesystem::path dir = res_.Root() / "scene";
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return;
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec))
-      if (e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    static const std::regex kString("\"(value|sprite)\"\\s*:\\s*\"((?:[^\"\\\\]|\\\\.)*)\"");
-    for (const auto& path : files) {
-      std::string rel = "scene/" + path.filename().string();
-      std::ifstream in(path, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string text = ss.str();
-      try {
-        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, true, true);
-        if (parsed.is_discarded()) continue;
-      } catch (const nlohmann::json::exception& e) {
-        Problem(rel, 1, std::string("not valid JSON: ") + e.what());
-        continue;
-      }
-      std::istringstream lines(text);
-      std::string line;
-      int n = 0;
-      while (std::getline(lines, line)) {
-        ++n;
-        for (std::sregex_iterator it(line.begin(), line.end(), kString), end; it != end; ++it) {
-          std::string value;
-          try {
-            value = nlohmann::json::parse("\"" + (*it)[2].str() + "\"").get<std::string>();
-          } catch (const nlohmann::json::exception&) {
-            continue;
-          }
-          std::string where = rel + ":" + std::to_string(n);
-          if ((*it)[1] == "value")
-            texts_.push_back({where, value});
-          else if (!value.empty())
-            WantPicture(value, where);
-        }
-      }
-    }
-  }
-
   void CheckPictures() {
     res_.LoadSpriteManifest();
     for (const std::string& p : kCodePictures) WantPicture(p, "game:0");
@@ -527,17 +471,7 @@ class Checker {
     }
     std::set<char32_t> reported;
     auto check = [&](const std::string& where, const std::string& text, bool markup) {
-      auto u = DecodeUtf8(text);
-      if (!u) return;  // already reported as malformed
-      for (char32_t c : *u) {
-        if (c < 0x20) continue;
-        // Markup: "／" breaks the line and "＠" places the number label.
-        if (markup && (c == U'／' || c == U'＠')) continue;
-        if (reported.count(c) || fonts.HasGlyph(c)) continue;
-        reported.insert(c);
-        problems_.push_back(where + ": character " + Quote(EncodeUtf8(c)) + " (" + CodePoint(c) +
-                            ") is not in the game's font");
-      }
+      ReportMissingGlyphs(fonts, where, text, markup, reported, problems_);
     };
     for (const Table* t : {&customers, &levels, &story, &hints}) {
       if (!t->loaded) continue;
@@ -547,7 +481,6 @@ class Checker {
           check(t->file + ":" + std::to_string(t->Line(r)), t->G().At(r, j), markup);
         }
     }
-    for (const Shown& s : texts_) check(s.where, s.text, false);
     std::string code;
     for (char32_t c : kCodeCharacters) code += EncodeUtf8(c);
     check("game:0", code, false);
@@ -555,6 +488,22 @@ class Checker {
 };
 
 }  // namespace
+
+void ReportMissingGlyphs(const Fonts& fonts, const std::string& where, const std::string& text,
+                         bool markup, std::set<char32_t>& reported,
+                         std::vector<std::string>& problems) {
+  auto u = DecodeUtf8(text);
+  if (!u) return;
+  for (char32_t c : *u) {
+    if (c < 0x20) continue;
+    // Markup: "／" breaks the line and "＠" places the number label.
+    if (markup && (c == U'／' || c == U'＠')) continue;
+    if (reported.count(c) || fonts.HasGlyph(c)) continue;
+    reported.insert(c);
+    problems.push_back(where + ": character " + Quote(EncodeUtf8(c)) + " (" + CodePoint(c) +
+                       ") is not in the game's font");
+  }
+}
 
 int RunContentCheck(const std::filesystem::path& assetsRoot, std::ostream& out,
                     const ContentCheckOptions& options) {

@@ -194,16 +194,11 @@ TEST(ContentCheck, CharactersMissingFromTheFont) {
   std::filesystem::copy(fonts, copy.Root() / "fonts", std::filesystem::copy_options::recursive);
   EXPECT_EQ(Check(copy.Root(), {false, true}).code, 0) << Check(copy.Root(), {false, true}).text;
   copy.Replace(kCust, "たんてい", "탐정");
-  copy.Replace("scene/reader_test.json", "カルマバーガー", "カルマ☃バーガー");
   Result r = Check(copy.Root(), {false, true});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.text.find(
                 "tables/CustomerCSV.csv:7: character \"탐\" (U+D0D0) is not in the game's font\n"),
             std::string::npos)
-      << r.text;
-  EXPECT_NE(
-      r.text.find("scene/reader_test.json:8: character \"☃\" (U+2603) is not in the game's font\n"),
-      std::string::npos)
       << r.text;
 }
 

@@ -70,6 +70,14 @@ TEST(CheckContentEndToEnd, RefusesWhatTheGameRefusesNamingTheFile) {
          Replace(a / "scene/main.json", "\"menu.json\"", "\"deep.json\", \"menu.json\"");
        },
        "scene/deep.json: object \"Deep79/"},
+      // The scene's own pictures and labels, as loaded (prefabs and includes resolved).
+      {"a picture the scene names that does not exist",
+       [](const fs::path& a) { Replace(a / "scene/menu.json", "\"UI/title\"", "\"UI/titel\""); },
+       "scene object \"Menu/MenuTitle\": picture \"UI/titel\" is missing"},
+      {"a label character not in the font",
+       [](const fs::path& a) { Replace(a / "scene/menu.json", "\"はじめる\"", "\"はじ☃める\""); },
+       "scene object \"Menu/ButtonStart/Label\": character \"☃\" (U+2603) is not in the game's "
+       "font"},
       {"a zero-byte clip", [](const fs::path& a) { Write(a / "sound/SEBurger.wav", ""); },
        "sound/SEBurger.wav:1: sound clip refused: empty"},
       {"a junk clip",
