@@ -8,21 +8,21 @@
 # `#include "run/game_controller.h"` in hud/ is "no such file", not a quiet
 # climb upwards. `#include "../..."` is refused at configure time.
 
-# The layers, lowest first. PRIVATE: what the library's own code uses;
-# PUBLIC: what its headers include as well, handed on to its users.
+# The layers, lowest first, and what each may use: PUBLIC what its headers
+# include (handed on to its users), PRIVATE what only its .cpp files include.
 # SDL, SQLite and Box2D stay inside platform/: its headers must not include them.
 set(BURGER_LAYERS
-  #  folder    PRIVATE / PUBLIC uses
+  #  folder   uses
   "platform  PRIVATE PkgConfig::SDL2 PkgConfig::SQLITE box2d::box2d nlohmann_json::nlohmann_json"
-  "data      PUBLIC platform PRIVATE nlohmann_json::nlohmann_json"
+  "data      PUBLIC platform                 PRIVATE nlohmann_json::nlohmann_json"
   "design    PUBLIC data platform"
   "sound     PUBLIC platform"
-  "effects   PUBLIC data design platform"
-  "hud       PUBLIC data design platform"
-  "records   PUBLIC data design platform PRIVATE effects sound nlohmann_json::nlohmann_json"
-  "story     PUBLIC data records platform PRIVATE sound"
-  "credits   PUBLIC data platform PRIVATE records sound"
-  "run       PUBLIC credits data design effects hud records sound story platform"
+  "effects   PUBLIC platform                 PRIVATE data design"
+  "hud       PUBLIC data platform            PRIVATE design"
+  "records   PUBLIC data platform            PRIVATE design effects sound nlohmann_json::nlohmann_json"
+  "story     PUBLIC data platform            PRIVATE records sound"
+  "credits   PUBLIC platform                 PRIVATE data records sound"
+  "run       PUBLIC data design effects hud records sound story platform   PRIVATE credits"
 )
 
 # A "../" climb would step out of the view the include folders give, and SDL,
