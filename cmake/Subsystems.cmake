@@ -40,9 +40,8 @@ endfunction()
 function(burger_layer_include_dir dir out)
   set(view ${CMAKE_BINARY_DIR}/layers/${dir})
   file(MAKE_DIRECTORY ${view})
-  if(NOT EXISTS ${view}/${dir})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
-  endif()
+  # Made again at each configure, so that a moved source tree is followed.
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${view}/${dir} SYMBOLIC)
   set(${out} ${view} PARENT_SCOPE)
 endfunction()
 
