@@ -33,9 +33,7 @@ target_include_directories(box2d::box2d INTERFACE ${web_inc})
 target_link_libraries(box2d::box2d INTERFACE ${web_lib}/libbox2d.a)
 
 # Header-only: the distribution's copy, which web/build-deps.sh puts into the prefix.
+# Its own include folder, since the libraries that use it (data, records, app)
+# get none of SDL's, SQLite's or Box2D's.
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-
-# The game libraries refer to one another (a link group); the browser's linker
-# finds symbols across archives in any order, so the group needs no rescan.
-set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
-set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${web_inc})

@@ -8,19 +8,16 @@
 #include "records/stat_player.h"
 
 namespace {
-StatusLink* Status(Scene& scene) { return FindLink<StatusLink>(scene, "Script"); }
-StatPlayer* Player(Scene& scene) {
-  GameObject* o = scene.FindWithTag("StatPlayer");
-  return o ? o->Get<StatPlayer>() : nullptr;
-}
-StatGame* Run(Scene& scene) {
-  StatPlayer* p = Player(scene);
+StatusLink* Status(const DebugController& d) { return LinkOn<StatusLink>(d.Script.Get()); }
+StatPlayer* Player(const DebugController& d) { return d.StatPlayer.As<::StatPlayer>(); }
+StatGame* Run(const DebugController& d) {
+  ::StatPlayer* p = Player(d);
   return p ? p->StatGame.As<StatGame>() : nullptr;
 }
 // Moves the day counter on by `days` through the counters' own step.
-void DaysForward(Scene& scene, int days) {
+void DaysForward(const DebugController& d, int days) {
   if (days <= 0) return;
-  if (StatusLink* s = Status(scene)) s->DaysUp(days);
+  if (StatusLink* s = Status(d)) s->DaysUp(days);
 }
 }  // namespace
 
@@ -43,32 +40,32 @@ void DebugController::DebugButtonClose() {
 }
 
 void DebugController::DebugMoney() {
-  if (StatusLink* s = Status(GetScene())) s->GUp(kMoney);
+  if (StatusLink* s = Status(*this)) s->GUp(kMoney);
 }
 
 void DebugController::DebugKarma() {
-  if (StatusLink* s = Status(GetScene())) s->SusUp(kKarma);
+  if (StatusLink* s = Status(*this)) s->SusUp(kKarma);
 }
 
 void DebugController::DebugExp() {
-  if (StatusLink* s = Status(GetScene())) s->ExpUp(kExp);
+  if (StatusLink* s = Status(*this)) s->ExpUp(kExp);
 }
 
 void DebugController::DebugBeforeSunday() {
-  StatGame* run = Run(GetScene());
+  StatGame* run = Run(*this);
   if (!run) return;
   // Sundays are the days that are multiples of seven.
   int saturday = (run->StatDays / 7) * 7 + 6;
   if (saturday >= run->MaxDays) saturday = run->MaxDays - 1;
-  DaysForward(GetScene(), saturday - run->StatDays);
+  DaysForward(*this, saturday - run->StatDays);
 }
 
 void DebugController::DebugDay29() {
-  if (StatGame* run = Run(GetScene())) DaysForward(GetScene(), kLateDay - run->StatDays);
+  if (StatGame* run = Run(*this)) DaysForward(*this, kLateDay - run->StatDays);
 }
 
 void DebugController::DebugLibraryAllOpen() {
-  if (StatPlayer* p = Player(GetScene())) {
+  if (::StatPlayer* p = Player(*this)) {
     p->LoadCustomerList();
     p->LibraryAllOpen();
   }
@@ -79,4 +76,6 @@ void DebugController::Reflect(Reflector& r) {
   r.Ref("DebugAnyButton", DebugAnyButton);
   r.OptionalRef("DebugStart", DebugStart);
   r.OptionalRef("DebugGup", DebugGup);
+  r.Ref("StatPlayer", StatPlayer);
+  r.Ref("Script", Script);
 }

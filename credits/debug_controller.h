@@ -12,6 +12,7 @@ class DebugController : public ComponentT<DebugController> {
   static constexpr int kMoney = 1000000, kKarma = 10, kExp = 100, kLateDay = 29;
 
   ObjRef DebugOpen, DebugAnyButton, DebugStart, DebugGup;
+  ObjRef StatPlayer, Script;  // the player records' object and the controllers' (counters)
 
   void Start() override;
   void DebugButtonOpen();

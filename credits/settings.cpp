@@ -80,8 +80,7 @@ void Settings::ToggleFullScreen() {
 }
 
 std::string Settings::ResetQuestion(int Kind) const {
-  GameObject* records = GetScene().FindWithTag("StatPlayer");
-  auto* player = records ? records->Get<StatPlayer>() : nullptr;
+  auto* player = StatPlayer.As<::StatPlayer>();
   const bool saved = player && player->ExistSave == 1;
   const std::string save = saved ? "\nセーブした とちゅうの ゲームも きえます。" : "";
   switch (Kind) {
@@ -109,8 +108,7 @@ void Settings::AskReset(int Kind) {
 }
 
 void Settings::ResetOK() {
-  GameObject* records = GetScene().FindWithTag("StatPlayer");
-  auto* player = records ? records->Get<StatPlayer>() : nullptr;
+  auto* player = StatPlayer.As<::StatPlayer>();
   const int kind = AskedReset;
   AskedReset = kResetNone;
   if (PopupReset) PopupReset->SetActive(false);
@@ -136,8 +134,7 @@ void Settings::ResetOK() {
     default:
       return;
   }
-  if (GameObject* script = GetScene().FindWithTag("Script"))
-    if (auto* sound = script->Get<SoundController>()) sound->ButtonReset();
+  if (auto* sound = Script.As<SoundController>()) sound->ButtonReset();
   SetLabel(SettingNotice, done);
 }
 
@@ -153,6 +150,8 @@ void Settings::Reflect(Reflector& r) {
   r.OptionalRef("SettingNotice", SettingNotice);
   r.OptionalRef("PopupReset", PopupReset);
   r.OptionalRef("PopupResetText", PopupResetText);
+  r.Ref("StatPlayer", StatPlayer);
+  r.Ref("Script", Script);
   r.Field("Volume", Volume);
   r.Field("Mute", Mute);
   r.Field("FullScreen", FullScreen);

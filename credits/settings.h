@@ -24,6 +24,7 @@ class Settings : public ComponentT<Settings> {
 
   ObjRef SettingVolumeText, SettingMuteText, SettingFullScreenText, SettingNotice;
   ObjRef PopupReset, PopupResetText;
+  ObjRef StatPlayer, Script;  // the player records' object and the controllers' (sounds)
 
   int Volume = kVolumeSteps;  // 0 .. kVolumeSteps
   int Mute = 0;               // 0/1

@@ -42,7 +42,6 @@ void CSVDataReader::CustomerCSVRead() {
   game->StoryData = std::move(story);
   game->EndHintData = std::move(hints);
   PlayerRecordsLink* records = LinkOn<PlayerRecordsLink>(StatPlayer.Get());
-  if (!records) records = FindLink<PlayerRecordsLink>(GetScene(), "StatPlayer");
   if (records) records->MakeCustomerList();
 }
 

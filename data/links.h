@@ -1,15 +1,16 @@
 #pragma once
 // Small interfaces through which controllers of different folders call one
 // another through the scene, without knowing each other's classes. The
-// components that own the behaviour implement them; callers look them up on the
-// object that carries them ("StatPlayer" for the player records, "Script" for
-// the controllers).
+// components that own the behaviour implement them; callers hold a reference
+// to the object that carries them, bound when the scene loads ("StatPlayer" for
+// the player records, "Script" for the controllers), and ask it with LinkOn.
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/game_object.h"
+#include "platform/math.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
@@ -52,6 +53,17 @@ class StatusLink {
   virtual void DaysUp(int Count) = 0;
 };
 
+// The label colours of the run (GameController, on the object named "Script"):
+// the status counters and the library's money labels are drawn in them.
+struct LabelPalette {
+  Color SusGreen, ExpBlue, GYellow, GCopper, GSilver;
+};
+class PaletteLink {
+ public:
+  virtual ~PaletteLink() = default;
+  virtual LabelPalette LabelColors() const = 0;
+};
+
 // The first component of `obj` that implements T.
 template <class T>
 T* LinkOn(GameObject* obj) {
@@ -59,10 +71,4 @@ T* LinkOn(GameObject* obj) {
   for (auto& c : obj->Components())
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
-}
-
-// T on the first active object with that tag ("StatPlayer", "Script").
-template <class T>
-T* FindLink(Scene& scene, std::string_view tag) {
-  return LinkOn<T>(scene.FindWithTag(tag));
 }

@@ -63,7 +63,6 @@ void CustomerController::GetCustomerData(int NowLv) {
     CustomerColumns cols = Columns();
     if (auto* design = Object().Get<LvDesignController>()) design->SetCustomerColumns(cols);
     PlayerRecordsLink* records = LinkOn<PlayerRecordsLink>(StatPlayer.Get());
-    if (!records) records = FindLink<PlayerRecordsLink>(GetScene(), "StatPlayer");
     if (records) records->SetCustomerColumns(cols);
     LowDataGetCount = 1;
     LowNumber = t.Cols();
@@ -116,7 +115,8 @@ GameObject* CustomerController::MakeCustomer(
   }
   Random& rnd = Svc().random;
   GameObject& c = GetScene().Instantiate(*prefab, parent, Object().WorldPosition());
-  GameObject* base = c.Find("CustomerBase");
+  const auto* figure = c.Get<StatCustomer>();
+  GameObject* base = figure ? figure->CustomerBase.Get() : nullptr;
   c.Rect.LocalScale = {1, 1, 1};
 
   int x = rnd.Range(static_cast<int>(-kSpawnHalfWidth), static_cast<int>(kSpawnHalfWidth));

@@ -121,10 +121,10 @@ bool LvDesignController::LvUpCondition() {
 }
 
 void LvDesignController::LvUpSaveSus() {
-  if (StatusLink* status = FindLink<StatusLink>(GetScene(), "Script"))
+  if (StatusLink* status = LinkOn<StatusLink>(Script.Get()))
     status->SusUp(static_cast<float>(-LvUpSus));
   else
-    Svc().log.Write("LvUpSaveSus: no status counters on the object tagged Script");
+    Svc().log.Write("LvUpSaveSus: no status counters on the object named Script");
 }
 
 int LvDesignController::ColorCondition(const std::string& UseItemColor,
@@ -340,7 +340,6 @@ GameObject* LvDesignController::MakeCustomerId(int Id, const std::string& Color,
 
 void LvDesignController::MakeSavedCustomer() {
   PlayerRecordsLink* records = LinkOn<PlayerRecordsLink>(StatPlayer.Get());
-  if (!records) records = FindLink<PlayerRecordsLink>(GetScene(), "StatPlayer");
   if (!records) {
     Svc().log.Write("MakeSavedCustomer: no player records");
     return;
@@ -364,6 +363,7 @@ void LvDesignController::MakeItemFirst() {
 void LvDesignController::Reflect(Reflector& r) {
   r.Ref("StatPlayer", StatPlayer);
   r.Ref("StatGame", StatGame);
+  r.Ref("Script", Script);
   ReflectCustomerColumns(r, *this);
   r.Field("LowNeedExp", LowNeedExp);
   r.Field("LowCustomerNum", LowCustomerNum);

@@ -24,6 +24,7 @@ class LvDesignController : public ComponentT<LvDesignController>, public Custome
 
   ObjRef StatPlayer;
   ObjRef StatGame;
+  ObjRef Script;  // the controllers' object: the status counters
 
   // Customer-table columns, copied in by the customer pools' header scan.
   // The customer-table column indices LowId ... LowText come from CustomerColumns.

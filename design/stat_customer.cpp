@@ -59,6 +59,7 @@ void StatCustomer::Reflect(Reflector& r) {
   r.Field("PointPower", PointPower);
   r.Field("PointColor", PointColor);
   r.Ref("Customer", Customer);
+  r.Ref("CustomerBase", CustomerBase);
   r.Field("CusCol", CusCol);
   r.Field("ColorChangeSpan", ColorChangeSpan);
   r.Ref("ParticleG", ParticleG);

@@ -30,7 +30,8 @@ class StatCustomer : public ComponentT<StatCustomer> {
   int LvDisAppear = 999;
   int PointPower = 0;
   float PointColor = 0;
-  ObjRef Customer;  // the object whose picture and shadow pulse
+  ObjRef Customer;      // the object whose picture and shadow pulse
+  ObjRef CustomerBase;  // the figure's base picture, a child
   ::Color CusCol = {0, 0, 0, 0};
   float ColorChangeSpan = 0.4f;
   ObjRef ParticleG;

@@ -4,8 +4,6 @@
 #include "platform/scene.h"
 #include "platform/widgets.h"
 
-void BlinkChild::Start() { HideBlinker = GetScene().FindWithTag("Blinker"); }
-
 void BlinkChild::Update() {
   const Image* blinker = HideBlinker.As<Image>();
   Image* self = Self.As<Image>();
@@ -14,6 +12,5 @@ void BlinkChild::Update() {
 
 void BlinkChild::Reflect(Reflector& r) {
   r.Ref("Self", Self);
-  // Found by tag when it starts, so a scene need not name it.
-  r.OptionalRef("HideBlinker", HideBlinker);
+  r.Ref("HideBlinker", HideBlinker);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shows and hides with the blinker: copies the colour of the first object tagged
-// "Blinker" onto its own image every frame.
+// Shows and hides with the blinker: copies the colour of the blinking object it
+// names (HideBlinker) onto its own image every frame.
 #include "platform/component.h"
 #include "platform/obj_ref.h"
 
@@ -9,9 +9,8 @@ class BlinkChild : public ComponentT<BlinkChild> {
   static constexpr const char* kTypeName = "BlinkChild";
 
   ObjRef Self;         // the object whose image follows the blinker
-  ObjRef HideBlinker;  // found when it starts
+  ObjRef HideBlinker;  // the object with the Blinker
 
-  void Start() override;
   void Update() override;
   void Reflect(Reflector& r) override;
 };

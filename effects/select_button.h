@@ -10,6 +10,7 @@ class SelectButton : public ComponentT<SelectButton> {
   static constexpr const char* kTypeName = "SelectButton";
 
   ObjRef Self;
+  ObjRef Script;  // the run controller's object (named "Script")
 
   void SendTag();
   void UnSelect();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/links.h"
 #include "data/stat_game.h"
 #include "design/lv_design_controller.h"
 #include "platform/game_object.h"
@@ -15,7 +16,6 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
-#include "run/game_controller.h"
 
 namespace {
 constexpr const char* kYoubiPictures[7] = {"Stat/you_sun", "Stat/you_mon", "Stat/you_tue",
@@ -44,7 +44,10 @@ void SetSize(const ObjRef& r, Vec2 size) {
 }
 
 StatGameController::Palette StatGameController::Colors() const {
-  if (const auto* gc = Script.As<GameController>()) return {gc->SusGreen, gc->ExpBlue, gc->GYellow};
+  if (const auto* run = LinkOn<PaletteLink>(Script.Get())) {
+    const LabelPalette p = run->LabelColors();
+    return {p.SusGreen, p.ExpBlue, p.GYellow};
+  }
   // A screen without the run controller (previews, small test scenes) uses the
   // same fixed colours the run controller sets when it starts.
   return {{1, 0.1764706f, 0.22745098f, 1},
@@ -150,7 +153,7 @@ void StatGameController::Start() {
       &MarketCost2,
   };
   static_assert(std::size(labels) == 56);
-  for (const ObjRef* r : labels) Point(Label(*r));  // labels the scene lacks are skipped
+  for (const ObjRef* r : labels) Point(Label(*r));  // a label the scene leaves unbound is skipped
 }
 
 void StatGameController::Point(Text* TargetText) {

@@ -9,15 +9,13 @@
 #include "sound/sound_controller.h"
 
 void Infomation::OpenInfo() {
-  GameObject* records = GetScene().FindWithTag("StatPlayer");
-  auto* player = records ? records->Get<StatPlayer>() : nullptr;
+  auto* player = StatPlayer.As<::StatPlayer>();
   auto* customer = Self ? Self->Get<StatCustomer>() : nullptr;
   if (player && customer) player->Infomation(customer->Id);
 }
 
 void Infomation::SountOpenInfo() {
-  GameObject* script = GetScene().FindWithTag("Script");
-  if (auto* sound = script ? script->Get<SoundController>() : nullptr) sound->ButtonOpenInfo();
+  if (auto* sound = Script.As<SoundController>()) sound->ButtonOpenInfo();
 }
 
 void Infomation::Glow() {
@@ -70,6 +68,8 @@ void Infomation::GlowOff() {
 
 void Infomation::Reflect(Reflector& r) {
   r.Ref("Self", Self);
+  r.Ref("StatPlayer", StatPlayer);
+  r.Ref("Script", Script);
   r.Field("CusCol", CusCol);
   r.Field("ColorChangeSpan", ColorChangeSpan);
   r.Field("CoreColor", CoreColor);

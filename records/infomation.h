@@ -14,7 +14,8 @@ class Infomation : public ComponentT<Infomation> {
   static constexpr const char* kTypeName = "Infomation";
   static constexpr float kGlowPeriod = 0.75f;
 
-  ObjRef Self;  // the figure: its StatCustomer, image and shadow
+  ObjRef Self;                // the figure: its StatCustomer, image and shadow
+  ObjRef StatPlayer, Script;  // the player records' object and the controllers' (sounds)
   ::Color CusCol = {1, 1, 1, 1};
   float ColorChangeSpan = 0.4f;
   std::string CoreColor = "corecolor", Color = "color";

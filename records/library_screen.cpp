@@ -6,6 +6,7 @@
 
 #include "data/color_getter.h"
 #include "data/csv_grid.h"
+#include "data/links.h"
 #include "data/stat_game.h"
 #include "design/customer_controller.h"
 #include "design/lv_design_controller.h"
@@ -15,7 +16,6 @@
 #include "platform/widgets.h"
 #include "records/infomation.h"
 #include "records/stat_player.h"
-#include "run/game_controller.h"
 
 namespace {
 Text* Label(const ObjRef& r) { return r.As<Text>(); }
@@ -49,21 +49,13 @@ std::string Lines(const std::string& text) {
 }
 
 // The run controller's label colours, or their fixed values before it started.
-struct Palette {
-  Color SusGreen = Color::Rgb255(255, 45, 58), GYellow = Color::Rgb255(255, 226, 129),
-        ExpBlue = Color::Rgb255(24, 255, 150), GCopper = Color::Rgb255(191, 125, 102),
-        GSilver = Color::Rgb255(216, 216, 216);
-};
-Palette PaletteOf(const ObjRef& script) {
-  Palette p;
-  if (auto* g = script.As<GameController>()) {
-    p.SusGreen = g->SusGreen;
-    p.GYellow = g->GYellow;
-    p.ExpBlue = g->ExpBlue;
-    p.GCopper = g->GCopper;
-    p.GSilver = g->GSilver;
-  }
-  return p;
+LabelPalette PaletteOf(const ObjRef& script) {
+  if (const auto* run = LinkOn<PaletteLink>(script.Get())) return run->LabelColors();
+  return {.SusGreen = Color::Rgb255(255, 45, 58),
+          .ExpBlue = Color::Rgb255(24, 255, 150),
+          .GYellow = Color::Rgb255(255, 226, 129),
+          .GCopper = Color::Rgb255(191, 125, 102),
+          .GSilver = Color::Rgb255(216, 216, 216)};
 }
 }  // namespace
 
@@ -81,7 +73,6 @@ int StatPlayer::TableCount() const {
 void StatPlayer::GoLibrary() {
   LoadCustomerList();
   GameObject* script = Script.Get();
-  if (!script) script = GetScene().FindWithTag("Script");
   auto* customers = script ? script->Get<CustomerController>() : nullptr;
   auto* design = script ? script->Get<LvDesignController>() : nullptr;
   if (customers) customers->GetCustomerData(1);
@@ -119,7 +110,7 @@ void StatPlayer::Infomation(int Id) {
     if (numeric::ParseInt(t.At(r, c.LowId)) == Id) row = r;
   if (row == 0) row = 1;
   auto cell = [&](int col) -> const std::string& { return t.At(row, col); };
-  const Palette p = PaletteOf(Script);
+  const LabelPalette p = PaletteOf(Script);
 
   SetLabel(LibName, cell(c.LowName));
   SetLabel(LibText, Lines(cell(c.LowText)));

@@ -15,48 +15,6 @@
 #include "records/store_notice.h"
 
 namespace {
-// The labels of the library, the high-score table and its details window.
-constexpr const char* kPointLabels[] = {"LibName",
-                                        "LibText",
-                                        "LibDropName",
-                                        "LibDropPower",
-                                        "LibDropSus",
-                                        "LibMeatName",
-                                        "LibMeatPower",
-                                        "LibMeatSus",
-                                        "LibDropG",
-                                        "LibHp",
-                                        "LibSaveSus",
-                                        "LibPopLv",
-                                        "LibDisLv",
-                                        "LibRare",
-                                        "LibCompleteNumber",
-                                        "TextMaxG1",
-                                        "TextMaxLv1",
-                                        "TextMaxDays1",
-                                        "TextMaxG2",
-                                        "TextMaxLv2",
-                                        "TextMaxDays2",
-                                        "TextMaxG3",
-                                        "TextMaxLv3",
-                                        "TextMaxDays3",
-                                        "TextMaxG4",
-                                        "TextMaxLv4",
-                                        "TextMaxDays4",
-                                        "TextMaxG5",
-                                        "TextMaxLv5",
-                                        "TextMaxDays5",
-                                        "InfoRank",
-                                        "InfoG",
-                                        "InfoLv",
-                                        "InfoDays",
-                                        "InfoPlayCount",
-                                        "InfoResult",
-                                        "InfoGetG",
-                                        "InfoCustomerNumber",
-                                        "InfoVictory",
-                                        "InfoKill"};
-
 // Names of the nine high-score columns, as their field and key names begin.
 constexpr const char* kSlotKeyStems[9] = {
     "MaxLv", "MaxDays", "MaxKill",   "MaxCustomer", "MaxCustomerVictory",
@@ -89,8 +47,7 @@ void StatPlayer::Point(Text* TargetText) {
 }
 
 void StatPlayer::Start() {
-  for (const char* name : kPointLabels)
-    if (GameObject* o = GetScene().Find(name)) Point(o->Get<Text>());
+  for (const ObjRef& label : PointLabels) Point(label.As<Text>());
   Store& st = Svc().store;
   ExistSave = st.GetInt(ExistSaveKey);
   TotalCountPlay = st.GetInt(TotalCountPlayKey);
@@ -524,6 +481,7 @@ std::string StatPlayer::EndCardName(int EndNumber) {
 void StatPlayer::Reflect(Reflector& r) {
   r.Ref("StatGame", StatGame);
   r.Ref("Script", Script);
+  r.Refs("PointLabels", PointLabels);
   r.Field("ExistSave", ExistSave);
   r.Field("CID", std::span<int>(CID));
   r.Field("CColor", std::span<std::string>(CColor));

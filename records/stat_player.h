@@ -22,6 +22,9 @@ class StatPlayer : public ComponentT<StatPlayer>, public PlayerRecordsLink {
 
   ObjRef StatGame;  // the object that carries the run state
   ObjRef Script;    // the controllers' object
+  // The labels of the library, the high-score table and its details window,
+  // set to point filtering when it starts (listed in the scene).
+  std::vector<ObjRef> PointLabels;
 
   // ---- The saved run ----
   int ExistSave = 0;

@@ -16,11 +16,12 @@
 #include "platform/math.h"
 #include "platform/obj_ref.h"
 #include "platform/sequence.h"
+#include "run/run_links.h"
 
 class ComponentRegistry;
 class Text;
 
-class GameController : public ComponentT<GameController> {
+class GameController : public ComponentT<GameController>, public RunLinks {
  public:
   static constexpr const char* kTypeName = "GameController";
 

@@ -10,8 +10,8 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "records/stat_player.h"
-#include "run/game_controller.h"
 #include "sound/sound_controller.h"
+#include "story/run_link.h"
 #include "story/story_controller.h"
 
 namespace {
@@ -41,35 +41,29 @@ const EndingCard& CardFor(const std::string& key) {
   return kNoCard;
 }
 
-template <class T>
-T* OnScript(Scene& scene) {
-  GameObject* s = scene.FindWithTag("Script");
-  return s ? s->Get<T>() : nullptr;
-}
-
 }  // namespace
 
 void StoryController::End0() {
   StoryAll->SetActive(false);
-  if (auto* gc = OnScript<GameController>(GetScene())) gc->GameStart();
+  if (auto* run = LinkOn<StoryRunLink>(Script.Get())) run->StartWorkingDay();
 }
 
 void StoryController::End1() {
   StoryAll->SetActive(false);
   const EndingCard& card = CardFor(NowStoryKey);
   if (*card.sound)
-    if (auto* s = OnScript<SoundController>(GetScene())) s->PlaySE(card.sound);
+    if (auto* s = Script.As<SoundController>()) s->PlaySE(card.sound);
   if (auto* p = StatPlayer.As<::StatPlayer>()) p->EndCard = card.number;
-  auto* gc = OnScript<GameController>(GetScene());
-  EndFine = gc ? gc->GetEndFine(NowStoryKey) : 0;
+  auto* run = LinkOn<StoryRunLink>(Script.Get());
+  EndFine = run ? run->EndingFine(NowStoryKey) : 0;
   // The counter runs down by the ending's money and stops at 0.
-  if (auto* status = FindLink<StatusLink>(GetScene(), "Script")) status->GUp(-EndFine);
-  if (gc) gc->EndCard(card.message, card.bad, card.picture);
+  if (auto* status = LinkOn<StatusLink>(Script.Get())) status->GUp(-EndFine);
+  if (run) run->ShowEndCard(card.message, card.bad, card.picture);
 }
 
 void StoryController::End2() {
   StoryAll->SetActive(false);
-  if (auto* gc = OnScript<GameController>(GetScene())) gc->GoMenu();
+  if (auto* run = LinkOn<StoryRunLink>(Script.Get())) run->BackToMenu();
 }
 
 void StoryController::RandomEndHint() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "data/links.h"
 #include "data/stat_game.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
@@ -10,8 +11,8 @@
 #include "platform/services.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"
-#include "run/game_controller.h"
 #include "sound/sound_controller.h"
+#include "story/run_link.h"
 
 namespace {
 
@@ -86,9 +87,8 @@ void StoryController::Start() {
 void StoryController::StartStory(const std::string& StoryKey) {
   auto& log = Svc().log;
   NowStoryKey = StoryKey;
-  GameObject* script = GetScene().FindWithTag("Script");
-  auto* gc = script ? script->Get<GameController>() : nullptr;
-  EndFine = gc ? gc->GetEndFine(StoryKey) : 0;
+  auto* run = LinkOn<StoryRunLink>(Script.Get());
+  EndFine = run ? run->EndingFine(StoryKey) : 0;
   SetText(Massage, "");
 
   // The mode says which end control the scene leads to and which table holds it.
@@ -205,8 +205,7 @@ void StoryController::ReadLine() {
 }
 
 Co StoryController::TypeLine(std::string line, std::string voice) {
-  GameObject* script = GetScene().FindWithTag("Script");
-  auto* sound = script ? script->Get<SoundController>() : nullptr;
+  auto* sound = Script.As<SoundController>();
   std::string shown;
   for (size_t i = 0; i < line.size();) {
     const size_t n = Utf8CharLength(line, i);
@@ -282,6 +281,7 @@ void StoryController::Point(Text* TargetText) {
 void StoryController::Reflect(Reflector& r) {
   r.Ref("StatPlayer", StatPlayer);
   r.Ref("StatGame", StatGame);
+  r.Ref("Script", Script);
   r.Ref("StoryAll", StoryAll);
   r.Ref("ButtonTrueSkip", ButtonTrueSkip);
   r.Ref("Person1", Person1);

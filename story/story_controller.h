@@ -22,6 +22,7 @@ class StoryController : public ComponentT<StoryController> {
   static constexpr const char* kTypeName = "StoryController";
 
   ObjRef StatPlayer, StatGame;
+  ObjRef Script;  // the controllers' object (named "Script"): the run and the sounds
   ObjRef StoryAll, ButtonTrueSkip;
   ObjRef Person1, Person2, Place;
   ObjRef Massage;

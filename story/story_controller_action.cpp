@@ -5,32 +5,28 @@
 #include <algorithm>
 #include <string_view>
 
+#include "data/links.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
 #include "platform/widgets.h"
-#include "run/game_controller.h"
 #include "sound/sound_controller.h"
+#include "story/run_link.h"
 #include "story/story_controller.h"
 
 namespace {
 
 constexpr float kCharWait = 0.01f;
 
-GameObject* Script(const StoryController& s) { return s.GetScene().FindWithTag("Script"); }
-
 // The run controller's tap catcher over the outing pop-up.
 void ShowTapCatcher(const StoryController& s, bool on) {
-  GameObject* script = Script(s);
-  auto* g = script ? script->Get<GameController>() : nullptr;
-  if (g && g->PopupActionSkipTapBlock.Get()) g->PopupActionSkipTapBlock->SetActive(on);
+  if (auto* run = LinkOn<StoryRunLink>(s.Script.Get())) run->ShowOutingTapCatcher(on);
 }
 
 void PlayVoice(const StoryController& s, const std::string& voice) {
-  GameObject* script = Script(s);
-  if (auto* sound = script ? script->Get<SoundController>() : nullptr) sound->PlaySE(voice);
+  if (auto* sound = s.Script.As<SoundController>()) sound->PlaySE(voice);
 }
 
 void SetMassage(const ObjRef& r, const std::string& value) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "data/links.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -9,8 +10,8 @@
 #include "platform/utf8.h"
 #include "platform/widgets.h"
 #include "records/stat_player.h"
-#include "run/game_controller.h"
 #include "sound/sound_controller.h"
+#include "story/run_link.h"
 #include "story/story_controller.h"
 
 namespace {
@@ -196,17 +197,10 @@ void TutorialController::TutorialEnd() {
   StopRoutine();
   if (auto* p = StatPlayer.As<::StatPlayer>()) p->SaveFlag();
   SetActive(TutorialAll, false);
-  GameController* g = GetScene().FindComponent<GameController>();
-  if (g) {
-    for (ObjRef* r : {&g->ButtonSave, &g->Button4Items1, &g->Button4Items2, &g->Button4Items3,
-                      &g->Button4Items4, &g->Button6Items1, &g->Button6Items2, &g->Button6Items3,
-                      &g->Button6Items4, &g->Button6Items5, &g->Button6Items6, &g->LvUpOKButton,
-                      &g->SaveSusOKButton, &g->HandButton})
-      MakeUsable(*r);
-  }
-  // The Sunday place controls are found by name: the outing screen owns them.
-  for (const char* name : {"ButtonPolice", "ButtonChurch", "ButtonHome", "ButtonMarket"})
-    if (GameObject* o = GetScene().Find(name)) MakeUsable(o);
+  if (auto* run = LinkOn<StoryRunLink>(Script.Get()))
+    for (ObjRef* r : run->TutorialLockedControls()) MakeUsable(*r);
+  // The Sunday place controls: the outing screen owns them.
+  for (ObjRef* r : {&ButtonPolice, &ButtonChurch, &ButtonHome, &ButtonMarket}) MakeUsable(*r);
 }
 
 void TutorialController::StopRoutine() {
@@ -229,6 +223,11 @@ void TutorialController::ShowMarks(const std::string& key, int line) {
 void TutorialController::Reflect(Reflector& r) {
   r.Ref("StatPlayer", StatPlayer);
   r.Ref("StatGame", StatGame);
+  r.Ref("Script", Script);
+  r.Ref("ButtonPolice", ButtonPolice);
+  r.Ref("ButtonChurch", ButtonChurch);
+  r.Ref("ButtonHome", ButtonHome);
+  r.Ref("ButtonMarket", ButtonMarket);
   r.Ref("TutorialAll", TutorialAll);
   r.Ref("NextButton", NextButton);
   r.Ref("SkipButton", SkipButton);

@@ -22,6 +22,8 @@ class TutorialController : public ComponentT<TutorialController> {
   static constexpr float kTypeInterval = 0.02f;  // seconds a character
 
   ObjRef StatPlayer, StatGame;
+  ObjRef Script;  // the controllers' object (named "Script"): the run
+  ObjRef ButtonPolice, ButtonChurch, ButtonHome, ButtonMarket;  // the Sunday places
   ObjRef TutorialAll;
   ObjRef NextButton, SkipButton, EndButton;
   std::string NowSerif;

@@ -1,5 +1,5 @@
-// The selection controls forward their own object's tag to the run controller
-// on the object tagged "Script".
+// The selection controls forward their own object's tag to the selection step
+// of the run controller on the object they name (Script).
 #include "effects/select_button.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,14 @@ namespace {
 struct SelectionGame {
   Game game{GameOptions{}};
   GameController* run = nullptr;
+  GameObject* script = nullptr;
   GameObject* slot = nullptr;  // the first selection slot's picture
   SelectionGame() {
     game.Svc().log.SetEcho(false);
     RegisterPlatformComponents(game.Svc().registry);
     Scene& s = game.GetScene();
-    GameObject& script = s.Create("Controller");
-    script.Tag = "Script";
-    run = &script.Add<GameController>();
+    script = &s.Create("Controller");
+    run = &script->Add<GameController>();
     slot = &s.Create("SelectItemImage1");
     slot->Add<Image>();
     slot->Add<StatItem>();
@@ -40,7 +40,7 @@ struct SelectionGame {
     run->SelectItemPower1 = piece("SelectItemPower1");
     run->SelectItemSus1 = piece("SelectItemSus1");
     run->SelectButtonOK = piece("SelectButtonOK");
-    s.AwakeTree(script);
+    s.AwakeTree(*script);
     s.AwakeTree(*slot);
   }
   // An object with a selection control of its own.
@@ -48,7 +48,9 @@ struct SelectionGame {
     GameObject& o = game.GetScene().Create(name);
     o.Tag = tag;
     o.Add<Image>();
-    o.Add<SelectButton>().Self = ObjRef(&o);
+    auto& control = o.Add<SelectButton>();
+    control.Self = ObjRef(&o);
+    control.Script = ObjRef(script);
     game.GetScene().AwakeTree(o);
     return o;
   }
@@ -84,8 +86,7 @@ TEST(SelectButton, WithoutARunControllerItOnlyLogs) {
   game.GetScene().AwakeTree(o);
   b.SendTag();
   b.UnSelect();
-  EXPECT_EQ(game.Svc().log.Count("SelectButton: no GameController on the object tagged Script"),
-            2u);
+  EXPECT_EQ(game.Svc().log.Count("SelectButton: no selection step on the object named Script"), 2u);
 }
 
 }  // namespace

@@ -110,16 +110,16 @@ TEST(Blinker, DeadlinesRunFromWhenItWasEnabled) {
   EXPECT_EQ(a[69], 0.f) << "frame 102";
 }
 
-TEST(BlinkChild, FollowsTheFirstObjectTaggedBlinker) {
+TEST(BlinkChild, FollowsTheBlinkerItNames) {
   SmallGame g;
   GameObject& blinking = g.ImageObject("Blinking", Color::White(), "Blinker");
   g.MakeBlinker(blinking);
   GameObject& child = g.ImageObject("Child", {0, 1, 0, 1});
   auto& follow = child.Add<BlinkChild>();
   follow.Self = ObjRef(&child);
+  follow.HideBlinker = ObjRef(&blinking);
   g.S().AwakeTree(child);
   g.Frames(1);
-  EXPECT_EQ(follow.HideBlinker.Get(), &blinking);
   EXPECT_EQ(child.Get<Image>()->Col, Color::White());
   g.Frames(70);
   EXPECT_EQ(child.Get<Image>()->Col.a, 0.f);

@@ -99,7 +99,8 @@ std::string HudSceneText() {
 
   objects.push_back({{"name", "Controller"},
                      {"tag", "Script"},
-                     {"components", json::array({hud, json{{"type", "LvDesignController"}}})}});
+                     {"components", json::array({hud, json{{"type", "LvDesignController"},
+                                                           {"Script", "Controller"}}})}});
   return json{{"objects", objects}}.dump();
 }
 

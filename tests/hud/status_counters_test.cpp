@@ -404,8 +404,8 @@ TEST_F(HudTest, AFieldClearBetweenDaysDoesNotFreezeTheKarmaPulse) {
 
 // ---- Reached through the scene ----
 
-TEST_F(HudTest, OtherFoldersReachTheCountersThroughTheScriptTag) {
-  StatusLink* link = FindLink<StatusLink>(game.GetScene(), "Script");
+TEST_F(HudTest, OtherFoldersReachTheCountersOnTheScriptObject) {
+  StatusLink* link = LinkOn<StatusLink>(&Obj("Controller"));
   ASSERT_EQ(link, static_cast<StatusLink*>(hud));
   run->StatG = 10;
   link->GUp(5);
