@@ -1,6 +1,6 @@
-#include "platform/art_surface.h"
-
 #include <algorithm>
+
+#include "platform/art_surface_impl.h"
 
 namespace render {
 

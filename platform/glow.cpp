@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/art_surface.h"
+#include "platform/art_surface_impl.h"
 #include "platform/renderer_impl.h"
 
 using namespace render;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/art_surface.h"
+#include "platform/art_surface_impl.h"
 #include "platform/game_object.h"
 #include "platform/particles.h"
 #include "platform/renderer_impl.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/art_surface.h"
+#include "platform/art_surface_impl.h"
 #include "platform/fonts.h"
 #include "platform/renderer_impl.h"
 #include "platform/widgets.h"

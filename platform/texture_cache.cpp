@@ -8,7 +8,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/art_surface.h"
+#include "platform/art_surface_impl.h"
 #include "platform/log.h"
 #include "platform/renderer_impl.h"
 #include "platform/resources.h"
