@@ -44,7 +44,8 @@ void SetSize(const ObjRef& r, Vec2 size) {
 }
 
 StatGameController::Palette StatGameController::Colors() const {
-  if (const auto* gc = Script.As<GameController>()) return {gc->SusGreen, gc->ExpBlue, gc->GYellow};
+  if (const auto* gc = Script.As<GameController>())
+    return {gc->look.SusGreen, gc->look.ExpBlue, gc->look.GYellow};
   // A screen without the run controller (previews, small test scenes) uses the
   // same fixed colours the run controller sets when it starts.
   return {{1, 0.1764706f, 0.22745098f, 1},

@@ -61,3 +61,16 @@ class NullReflector : public Reflector {
   void Ref(const char*, ObjRef&) override {}
   void Refs(const char*, std::vector<ObjRef>&) override {}
 };
+
+// Reflects a member under its own name, written once: REFLECT(r, FPS) is
+// r.Field("FPS", FPS), and a reference or a list of references goes to Ref or
+// Refs. A name that differs from the member is written out with Field or Ref.
+inline void ReflectMember(Reflector& r, const char* name, ObjRef& v) { r.Ref(name, v); }
+inline void ReflectMember(Reflector& r, const char* name, std::vector<ObjRef>& v) {
+  r.Refs(name, v);
+}
+template <class T>
+void ReflectMember(Reflector& r, const char* name, T& v) {
+  r.Field(name, v);
+}
+#define REFLECT(r, member) ReflectMember((r), #member, (member))

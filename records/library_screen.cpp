@@ -57,11 +57,11 @@ struct Palette {
 Palette PaletteOf(const ObjRef& script) {
   Palette p;
   if (auto* g = script.As<GameController>()) {
-    p.SusGreen = g->SusGreen;
-    p.GYellow = g->GYellow;
-    p.ExpBlue = g->ExpBlue;
-    p.GCopper = g->GCopper;
-    p.GSilver = g->GSilver;
+    p.SusGreen = g->look.SusGreen;
+    p.GYellow = g->look.GYellow;
+    p.ExpBlue = g->look.ExpBlue;
+    p.GCopper = g->look.GCopper;
+    p.GSilver = g->look.GSilver;
   }
   return p;
 }

@@ -20,15 +20,39 @@
 class ComponentRegistry;
 class Text;
 
-class GameController : public ComponentT<GameController> {
- public:
-  static constexpr const char* kTypeName = "GameController";
+// The modes the flows pass along, with what each means. A button or a script
+// may pass them as plain numbers, so they stay ints at that boundary.
+//   DayStart   how a day begins (RoundStart, WorkingDay, HolyDay):
+//              NewRun   0  the first day of a new run: the first customers
+//              Resumed  1  a resumed run: the saved day again, with its saved
+//                          customers and Sunday offers, the day counter kept
+//              NextDay  2  the day after the one just ended: the counter moves
+//                          on, fresh customers, fresh Sunday offers
+//   KillEnd    what AfterCustomerKill follows:
+//              NoSave       0  no karma save: it waits out the kill animation
+//              AfterSave    1  the karma-save pop-up's OK: it goes on at once
+//   Offer      which of a Sunday place's two offers was taken (Action*Result):
+//              First 0, Second 1
+//   BlinkBase  what a flash of a served customer does to its base picture:
+//              Clear hides it, White lights it
+struct DayStart {
+  static constexpr int NewRun = 0, Resumed = 1, NextDay = 2;
+};
+struct KillEnd {
+  static constexpr int NoSave = 0, AfterSave = 1;
+};
+struct Offer {
+  static constexpr int First = 0, Second = 1;
+};
+enum class BlinkBase { Clear, White };
 
-  // ---- Start-up, menu and run start ----
-  int FPS = 60;
+// The references and settings a scene gives the run controller, one group per
+// screen or topic; each group reflects itself in the topic file that uses it.
+// The JSON keys are the field names.
+
+// The screens, the shared pop-ups and the input blocker (startup).
+struct ScreenRefs {
   ObjRef StatPlayer, StatGame;
-  int MaxKill = 0, MaxCustomer = 0, MaxCustomerVictory = 0, MaxGetG = 0;
-  int LoadStartedFlag = 0;
   ObjRef CanvasMain;
   ObjRef Menu, Game, HighScore, Library, Setting;
   ObjRef Status, StoryAll, TutorialAll;
@@ -36,8 +60,124 @@ class GameController : public ComponentT<GameController> {
   ObjRef Message, MessageText;
   ObjRef TapBlock;
   ObjRef EventSystem;
-  Color SusGreen, ExpBlue, GYellow, GCopper, GSilver;
+  void Reflect(Reflector& r);
+};
 
+// The frame rate and the label colours (effects).
+struct LookSettings {
+  int FPS = 60;
+  Color SusGreen, ExpBlue, GYellow, GCopper, GSilver;
+  void Reflect(Reflector& r);
+};
+
+// The customer field, the hand panels and the pop-ups of a working day (round).
+struct DayRefs {
+  ObjRef CustomerField, CustomerFieldBack, CustomerFieldCollider, FieldBlock;
+  ObjRef ButtonSave;
+  ObjRef Button4Items, Button4Items1, Button4Items2, Button4Items3, Button4Items4;
+  ObjRef Button6Items, Button6Items1, Button6Items2, Button6Items3, Button6Items4, Button6Items5,
+      Button6Items6;
+  ObjRef PopupHand, Hand, HandButton;
+  ObjRef Buns1, Buns2;
+  ObjRef PopupResultG, PopupDisposeItem, PopupGetItem, PopupLvUp, PopupGameOver, ButtonGoResult,
+      TapButton, PopupSaveSus, PopupAction, PopupSelectAction, PopupRankIn;
+  void Reflect(Reflector& r);
+};
+
+// The two pick slots and their labels (selection).
+struct SelectionRefs {
+  ObjRef ButtonSelectItem, SelectItem1, SelectItem2, SelectItemImage1, SelectItemImage2,
+      SelectButtonOK;
+  ObjRef SelectItemImage1Base, SelectItemImage2Base;
+  ObjRef SelectItemName1, SelectItemName2, SelectItemPower1, SelectItemPower2, SelectItemSus1,
+      SelectItemSus2;
+  ObjRef SelectBoxPrefab;
+  void Reflect(Reflector& r);
+};
+
+// The burger, the hearts and bars over the customers, the result pop-up (serving).
+struct ServingRefs {
+  ObjRef HeartPrefab, HPbarPrefab;
+  ObjRef ParticleFeed, ParticleGas;
+  ObjRef PopupResultGTextG, PopupResultGTextExp, PopupResultGTextSus, SusLine;
+  // The burger animation (seconds).
+  float Time1 = 0.6f, Time2 = 0.3f, Time4 = 0, Time5 = 0.8f, Time6 = 0.4f, Time7 = 1.0f;
+  void Reflect(Reflector& r);
+};
+
+// The karma-save, dispose and pick-up pop-ups (kill).
+struct KillRefs {
+  ObjRef PopupSaveSusName1, PopupSaveSusName2, PopupSaveSusValue, SaveSusOKButton;
+  ObjRef PopupDisposeText, PopupGetText;
+  void Reflect(Reflector& r);
+};
+
+// The Sunday outing screen (holiday).
+struct OutingRefs {
+  ObjRef ButtonPolice, ButtonChurch, ButtonHome, ButtonMarket;
+  ObjRef ActHito1, ActHito2, ActPlacePict, ActPlaceText, ActMessage, ActMessageText;
+  ObjRef ActButtonPolice, ActButtonChurch, ActButtonHome, ActButtonMarket;
+  // The offer labels.
+  ObjRef PoliceCost1, PoliceReturn1, PoliceCost2, PoliceReturn2, ChurchReturn1, ChurchReturn2,
+      HomeReturn1, HomeReturn2;
+  ObjRef ButtonActionBack, ActionEndOK, ActionDispose, PopupActionSkipTapBlock;
+  void Reflect(Reflector& r);
+};
+
+// The level-up and game-over pop-ups (end).
+struct EndRefs {
+  ObjRef PopupLvUpText, PopupLvUpSusText, LvUpOKButton;
+  ObjRef PopupLvUpLevel;  // names the level reached
+  ObjRef PopupGameOverText, PopupGameOverEndcard;
+  void Reflect(Reflector& r);
+};
+
+// The state the flows keep between their steps. No scene sets it: it is not
+// reflected, and every run starts it from these values.
+
+// The run's tallies for the records, and how it ends.
+struct RunTally {
+  int MaxKill = 0, MaxCustomer = 0, MaxCustomerVictory = 0, MaxGetG = 0;
+  int LoadStartedFlag = 0;
+  int BadEndFlag = 0;
+};
+
+// One serving: what it earned, and the timing of its resolution (seconds),
+// set again by every serving.
+struct ServingState {
+  int BeforeExp = 0, NowGetExp = 0, ExpDrawingFlag = 0;
+  float BlinkTime = 0.8f, HeartTime = 0.3f, HPTime = 0.4f, MaTime = 0.2f, GTime = 1.0f,
+        MaTime2 = 0.3f;
+  int VictoryNum = 0, GetG = 0, NowGetG = 0, GetExp = 0;
+  float GetSus = 0, VictoryPoint = 0;
+  int RateColor = 0;
+  float HpPoint = 0, ResultGetSus = 0;
+};
+
+// The timing the confirmation of two picks hands on to what follows (seconds).
+struct KillTimes {
+  float MemoTime6 = 0.6f, MemoTime7 = 0.1f, MemoTill5Time = 0.3f;
+};
+
+class GameController : public ComponentT<GameController> {
+ public:
+  static constexpr const char* kTypeName = "GameController";
+
+  // What the scene gives.
+  LookSettings look;
+  ScreenRefs screens;
+  DayRefs day;
+  SelectionRefs selection;
+  ServingRefs serving;
+  KillRefs kill;
+  OutingRefs outing;
+  EndRefs ending;
+  // What the flows keep.
+  RunTally tally;
+  ServingState served;
+  KillTimes killTimes;
+
+  // ---- Start-up, menu and run start ----
   void Awake() override;
   void Start() override;
   void GoMenu();
@@ -57,19 +197,7 @@ class GameController : public ComponentT<GameController> {
   void LowerBlock();
 
   // ---- Working day and round flow ----
-  ObjRef CustomerField, CustomerFieldBack, CustomerFieldCollider, FieldBlock;
-  ObjRef ButtonSave;
-  ObjRef Button4Items, Button4Items1, Button4Items2, Button4Items3, Button4Items4;
-  ObjRef Button6Items, Button6Items1, Button6Items2, Button6Items3, Button6Items4, Button6Items5,
-      Button6Items6;
-  ObjRef ButtonSelectItem, SelectItem1, SelectItem2, SelectItemImage1, SelectItemImage2,
-      SelectButtonOK;
-  ObjRef PopupHand, Hand, HandButton;
-  ObjRef Buns1, Buns2;
-  ObjRef PopupResultG, PopupDisposeItem, PopupGetItem, PopupLvUp, PopupGameOver, ButtonGoResult,
-      TapButton, PopupSaveSus, PopupAction, PopupSelectAction, PopupRankIn;
-
-  void RoundStart(int Mode);
+  void RoundStart(int Mode);  // Mode: a DayStart
   void WorkingDay(int Mode);
   void CustomerStart1();
   void CustomerStart2();
@@ -77,12 +205,6 @@ class GameController : public ComponentT<GameController> {
   void CustomerDestroy();
 
   // ---- Ingredient selection ----
-  ObjRef SelectItemImage1Base, SelectItemImage2Base;
-  ObjRef SelectItemName1, SelectItemName2, SelectItemPower1, SelectItemPower2, SelectItemSus1,
-      SelectItemSus2;
-  ObjRef SelectBoxPrefab;
-  float MemoTime6 = 0.6f, MemoTime7 = 0.1f, MemoTill5Time = 0.3f;
-
   void Select();
   void SelectStart();
   void SelectItem(const std::string& TagName);
@@ -94,20 +216,6 @@ class GameController : public ComponentT<GameController> {
   void SelectOK();
 
   // ---- Serving and attack resolution ----
-  int BeforeExp = 0, NowGetExp = 0, ExpDrawingFlag = 0;
-  ObjRef HeartPrefab, HPbarPrefab;
-  ObjRef ParticleFeed, ParticleGas;
-  ObjRef PopupResultGTextG, PopupResultGTextExp, PopupResultGTextSus, SusLine;
-  // The burger animation (seconds).
-  float Time1 = 0.6f, Time2 = 0.3f, Time4 = 0, Time5 = 0.8f, Time6 = 0.4f, Time7 = 1.0f;
-  // The resolution (seconds).
-  float BlinkTime = 0.8f, HeartTime = 0.3f, HPTime = 0.4f, MaTime = 0.2f, GTime = 1.0f,
-        MaTime2 = 0.3f;
-  int VictoryNum = 0, GetG = 0, NowGetG = 0, GetExp = 0;
-  float GetSus = 0, VictoryPoint = 0;
-  int RateColor = 0;
-  float HpPoint = 0, ResultGetSus = 0;
-
   void Feed(int ItemNum);
   void GoAttack();
   Co GoAttackCoroutine();
@@ -122,21 +230,18 @@ class GameController : public ComponentT<GameController> {
   Co TextColorChangeCoroutine(ObjRef ChangeObject, Color GoColor, float Time);
   Co ColorChangeCoroutine(ObjRef ChangeObject, Color GoColor, float Time);
   Co XYChangeCoroutine(ObjRef ChangeObject, float GoX, float GoY, float Time);
-  Co Blink(ObjRef Customer, ObjRef Base, Color GOColor, float DelayTime, int mode);
+  Co Blink(ObjRef Customer, ObjRef Base, Color GOColor, float DelayTime, BlinkBase mode);
   void DestroyHeart();
   void DestroyG();
 
   // ---- Customer kill, karma save and disposal ----
-  ObjRef PopupSaveSusName1, PopupSaveSusName2, PopupSaveSusValue, SaveSusOKButton;
-  ObjRef PopupDisposeText, PopupGetText;
-
   void BeforeDispose();
   Co CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef Sus, float Time2, float Time3,
                   float Time4);
   Co KillSaveSusOrNot();
   void KillSaveSus(const std::string& HumanName1, const std::string& HumanName2, float SaveSus1,
                    float SaveSus2);
-  void AfterCustomerKill(int mode);
+  void AfterCustomerKill(int mode);  // mode: a KillEnd
   Co AfterCustomerKillCoroutine(int mode);
   void Dispose(int ItemNum);
   void DisposeOK();
@@ -144,20 +249,13 @@ class GameController : public ComponentT<GameController> {
   void GetPickUp();
 
   // ---- Sunday outings ----
-  ObjRef ButtonPolice, ButtonChurch, ButtonHome, ButtonMarket;
-  ObjRef ActHito1, ActHito2, ActPlacePict, ActPlaceText, ActMessage, ActMessageText;
-  ObjRef ActButtonPolice, ActButtonChurch, ActButtonHome, ActButtonMarket;
-  // The offer labels.
-  ObjRef PoliceCost1, PoliceReturn1, PoliceCost2, PoliceReturn2, ChurchReturn1, ChurchReturn2,
-      HomeReturn1, HomeReturn2;
-  ObjRef ButtonActionBack, ActionEndOK, ActionDispose, PopupActionSkipTapBlock;
-
-  void HolyDay(int Mode);
+  void HolyDay(int Mode);  // Mode: a DayStart
   void HolyDaySelect();
   void ActionPolice();
   void ActionChurch();
   void ActionHome();
   void ActionMarket();
+  // type: an Offer
   void ActionPoliceResult(int type);
   void ActionChurchResult(int type);
   void ActionHomeResult(int type);
@@ -166,11 +264,6 @@ class GameController : public ComponentT<GameController> {
   void ActionSerifSkip();
 
   // ---- Level-up, game over and rank-in ----
-  int BadEndFlag = 0;
-  ObjRef PopupLvUpText, PopupLvUpSusText, LvUpOKButton;
-  ObjRef PopupLvUpLevel;  // names the level reached
-  ObjRef PopupGameOverText, PopupGameOverEndcard;
-
   void LevelUp();
   void CheckGameOver();
   void GameOver();

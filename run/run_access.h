@@ -26,8 +26,10 @@ T* OnScript(const GameController& g) {
   GameObject* s = g.GetScene().FindWithTag("Script");
   return s ? s->Get<T>() : nullptr;
 }
-inline ::StatGame* Run(const GameController& g) { return g.StatGame.As<::StatGame>(); }
-inline ::StatPlayer* Player(const GameController& g) { return g.StatPlayer.As<::StatPlayer>(); }
+inline ::StatGame* Run(const GameController& g) { return g.screens.StatGame.As<::StatGame>(); }
+inline ::StatPlayer* Player(const GameController& g) {
+  return g.screens.StatPlayer.As<::StatPlayer>();
+}
 inline StatGameController* Hud(const GameController& g) { return OnScript<StatGameController>(g); }
 inline LvDesignController* Lv(const GameController& g) { return OnScript<LvDesignController>(g); }
 inline CustomerController* Customers(const GameController& g) {

@@ -25,7 +25,8 @@ GameObject* Script(const StoryController& s) { return s.GetScene().FindWithTag("
 void ShowTapCatcher(const StoryController& s, bool on) {
   GameObject* script = Script(s);
   auto* g = script ? script->Get<GameController>() : nullptr;
-  if (g && g->PopupActionSkipTapBlock.Get()) g->PopupActionSkipTapBlock->SetActive(on);
+  if (g && g->outing.PopupActionSkipTapBlock.Get())
+    g->outing.PopupActionSkipTapBlock->SetActive(on);
 }
 
 void PlayVoice(const StoryController& s, const std::string& voice) {

@@ -198,10 +198,11 @@ void TutorialController::TutorialEnd() {
   SetActive(TutorialAll, false);
   GameController* g = GetScene().FindComponent<GameController>();
   if (g) {
-    for (ObjRef* r : {&g->ButtonSave, &g->Button4Items1, &g->Button4Items2, &g->Button4Items3,
-                      &g->Button4Items4, &g->Button6Items1, &g->Button6Items2, &g->Button6Items3,
-                      &g->Button6Items4, &g->Button6Items5, &g->Button6Items6, &g->LvUpOKButton,
-                      &g->SaveSusOKButton, &g->HandButton})
+    for (ObjRef* r : {&g->day.ButtonSave, &g->day.Button4Items1, &g->day.Button4Items2,
+                      &g->day.Button4Items3, &g->day.Button4Items4, &g->day.Button6Items1,
+                      &g->day.Button6Items2, &g->day.Button6Items3, &g->day.Button6Items4,
+                      &g->day.Button6Items5, &g->day.Button6Items6, &g->ending.LvUpOKButton,
+                      &g->kill.SaveSusOKButton, &g->day.HandButton})
       MakeUsable(*r);
   }
   // The Sunday place controls are found by name: the outing screen owns them.

@@ -26,7 +26,7 @@ struct SelectionGame {
     slot = &s.Create("SelectItemImage1");
     slot->Add<Image>();
     slot->Add<StatItem>();
-    run->SelectItemImage1 = ObjRef(slot);
+    run->selection.SelectItemImage1 = ObjRef(slot);
     // The other pieces the selection touches (a scene binds them all).
     auto piece = [&](const char* name) {
       GameObject& o = s.Create(name);
@@ -34,12 +34,12 @@ struct SelectionGame {
       s.AwakeTree(o);
       return ObjRef(&o);
     };
-    run->TapBlock = piece("TapBlock");
-    run->SelectItemImage1Base = piece("SelectItemImage1Base");
-    run->SelectItemName1 = piece("SelectItemName1");
-    run->SelectItemPower1 = piece("SelectItemPower1");
-    run->SelectItemSus1 = piece("SelectItemSus1");
-    run->SelectButtonOK = piece("SelectButtonOK");
+    run->screens.TapBlock = piece("TapBlock");
+    run->selection.SelectItemImage1Base = piece("SelectItemImage1Base");
+    run->selection.SelectItemName1 = piece("SelectItemName1");
+    run->selection.SelectItemPower1 = piece("SelectItemPower1");
+    run->selection.SelectItemSus1 = piece("SelectItemSus1");
+    run->selection.SelectButtonOK = piece("SelectButtonOK");
     s.AwakeTree(script);
     s.AwakeTree(*slot);
   }
