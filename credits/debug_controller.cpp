@@ -75,8 +75,8 @@ void DebugController::DebugLibraryAllOpen() {
 }
 
 void DebugController::Reflect(Reflector& r) {
-  r.Ref("DebugOpen", DebugOpen);
-  r.Ref("DebugAnyButton", DebugAnyButton);
-  r.OptionalRef("DebugStart", DebugStart);
-  r.OptionalRef("DebugGup", DebugGup);
+  REFLECT(r, DebugOpen);
+  REFLECT(r, DebugAnyButton);
+  REFLECT_OPTIONAL(r, DebugStart);
+  REFLECT_OPTIONAL(r, DebugGup);
 }

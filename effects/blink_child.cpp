@@ -13,7 +13,7 @@ void BlinkChild::Update() {
 }
 
 void BlinkChild::Reflect(Reflector& r) {
-  r.Ref("Self", Self);
+  REFLECT(r, Self);
   // Found by tag when it starts, so a scene need not name it.
-  r.OptionalRef("HideBlinker", HideBlinker);
+  REFLECT_OPTIONAL(r, HideBlinker);
 }

@@ -26,4 +26,4 @@ void SelectButton::UnSelect() {
   if (GameController* gc = RunController(*this)) gc->UnSelectItem(self->Tag);
 }
 
-void SelectButton::Reflect(Reflector& r) { r.Ref("Self", Self); }
+void SelectButton::Reflect(Reflector& r) { REFLECT(r, Self); }

@@ -63,8 +63,10 @@ class NullReflector : public Reflector {
 };
 
 // Reflects a member under its own name, written once: REFLECT(r, FPS) is
-// r.Field("FPS", FPS), and a reference or a list of references goes to Ref or
-// Refs. A name that differs from the member is written out with Field or Ref.
+// r.Field("FPS", FPS); a reference or a list of references goes to Ref or Refs,
+// a fixed-size array to its span. REFLECT_OPTIONAL(r, Menu) is
+// r.OptionalRef("Menu", Menu). A name that differs from the member, and a choice,
+// are written out with Field, Ref or Choice.
 inline void ReflectMember(Reflector& r, const char* name, ObjRef& v) { r.Ref(name, v); }
 inline void ReflectMember(Reflector& r, const char* name, std::vector<ObjRef>& v) {
   r.Refs(name, v);
@@ -74,3 +76,4 @@ void ReflectMember(Reflector& r, const char* name, T& v) {
   r.Field(name, v);
 }
 #define REFLECT(r, member) ReflectMember((r), #member, (member))
+#define REFLECT_OPTIONAL(r, member) (r).OptionalRef(#member, (member))

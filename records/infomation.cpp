@@ -69,10 +69,10 @@ void Infomation::GlowOff() {
 }
 
 void Infomation::Reflect(Reflector& r) {
-  r.Ref("Self", Self);
-  r.Field("CusCol", CusCol);
-  r.Field("ColorChangeSpan", ColorChangeSpan);
-  r.Field("CoreColor", CoreColor);
-  r.Field("Color", Color);
-  r.OptionalRef("ParticleG", ParticleG);
+  REFLECT(r, Self);
+  REFLECT(r, CusCol);
+  REFLECT(r, ColorChangeSpan);
+  REFLECT(r, CoreColor);
+  REFLECT(r, Color);
+  REFLECT_OPTIONAL(r, ParticleG);
 }

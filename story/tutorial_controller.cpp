@@ -228,41 +228,41 @@ void TutorialController::ShowMarks(const std::string& key, int line) {
 }
 
 void TutorialController::Reflect(Reflector& r) {
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("StatGame", StatGame);
-  r.Ref("TutorialAll", TutorialAll);
-  r.Ref("NextButton", NextButton);
-  r.Ref("SkipButton", SkipButton);
-  r.Ref("EndButton", EndButton);
-  r.Field("NowSerif", NowSerif);
-  r.Ref("BlockAll", BlockAll);
-  r.Ref("BlockExceptSave", BlockExceptSave);
-  r.Ref("BlockExceptSus", BlockExceptSus);
-  r.Ref("BlockExceptSusLevel", BlockExceptSusLevel);
-  r.Ref("BlockExceptDays4Item", BlockExceptDays4Item);
-  r.Ref("BlockExcept4Item", BlockExcept4Item);
-  r.Ref("BlockExceptSus4Item", BlockExceptSus4Item);
-  r.Field("ReadCount", ReadCount);
-  r.Field("ReadCountMax", ReadCountMax);
-  r.Field("WaitTime", WaitTime);
-  r.Ref("Window", Window);
-  r.Ref("Massage", Massage);
-  r.Ref("Red1", Red1);
-  r.Ref("Red2", Red2);
-  r.Ref("Red3", Red3);
-  r.Ref("Red4", Red4);
-  r.OptionalRef("WindowSpots", WindowSpots);
-  r.Field("NowKey", NowKey);
-  r.Field("TutorialFirstFeed", TutorialFirstFeed);
-  r.Field("TutorialSecondFeed", TutorialSecondFeed);
-  r.Field("TutorialThirdFeed", TutorialThirdFeed);
-  r.Field("TutorialFirstSaveSus", TutorialFirstSaveSus);
-  r.Field("TutorialFirstLvup", TutorialFirstLvup);
-  r.Field("TutorialFirstRare", TutorialFirstRare);
-  r.Field("TutorialFirstHolyday", TutorialFirstHolyday);
-  r.Field("TutorialFirstSelect", TutorialFirstSelect);
-  r.Field("TutorialFirstDispose", TutorialFirstDispose);
-  r.Field("UseStory", UseStory);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, StatGame);
+  REFLECT(r, TutorialAll);
+  REFLECT(r, NextButton);
+  REFLECT(r, SkipButton);
+  REFLECT(r, EndButton);
+  REFLECT(r, NowSerif);
+  REFLECT(r, BlockAll);
+  REFLECT(r, BlockExceptSave);
+  REFLECT(r, BlockExceptSus);
+  REFLECT(r, BlockExceptSusLevel);
+  REFLECT(r, BlockExceptDays4Item);
+  REFLECT(r, BlockExcept4Item);
+  REFLECT(r, BlockExceptSus4Item);
+  REFLECT(r, ReadCount);
+  REFLECT(r, ReadCountMax);
+  REFLECT(r, WaitTime);
+  REFLECT(r, Window);
+  REFLECT(r, Massage);
+  REFLECT(r, Red1);
+  REFLECT(r, Red2);
+  REFLECT(r, Red3);
+  REFLECT(r, Red4);
+  REFLECT_OPTIONAL(r, WindowSpots);
+  REFLECT(r, NowKey);
+  REFLECT(r, TutorialFirstFeed);
+  REFLECT(r, TutorialSecondFeed);
+  REFLECT(r, TutorialThirdFeed);
+  REFLECT(r, TutorialFirstSaveSus);
+  REFLECT(r, TutorialFirstLvup);
+  REFLECT(r, TutorialFirstRare);
+  REFLECT(r, TutorialFirstHolyday);
+  REFLECT(r, TutorialFirstSelect);
+  REFLECT(r, TutorialFirstDispose);
+  REFLECT(r, UseStory);
 }
 
 void RegisterStoryComponents(ComponentRegistry& reg) {
