@@ -56,7 +56,7 @@ void GameController::RoundEnd() {
   day.PopupGetItem->SetActive(false);
   BeforeStartAnim();
   CustomerDestroy();
-  RoundStart(2);
+  RoundStart(DayStart::NextDay);
 }
 
 void GameController::GameOver() {

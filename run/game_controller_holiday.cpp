@@ -61,7 +61,7 @@ void GameController::HolyDay(int Mode) {
   if (hud) hud->DrawAll();
   // A resumed Sunday keeps the offers it was saved with; any other draws new ones
   // and ends the blessing of the week before.
-  if (Mode != 1) {
+  if (Mode != DayStart::Resumed) {
     if (auto* lv = Lv(*this)) {
       st->PoliceCost1 = lv->ActPolice(0, 0);
       st->PoliceReturn1 = lv->ActPolice(1, 0);
@@ -165,8 +165,8 @@ void GameController::ActionPoliceResult(int type) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   OfferTaken(*this);
-  const int price = type == 0 ? st->PoliceCost1 : st->PoliceCost2;
-  const int cut = type == 0 ? st->PoliceReturn1 : st->PoliceReturn2;
+  const int price = type == Offer::First ? st->PoliceCost1 : st->PoliceCost2;
+  const int cut = type == Offer::First ? st->PoliceReturn1 : st->PoliceReturn2;
   if (auto* hud = Hud(*this)) {
     hud->GUp(-price);
     hud->SusUp(-static_cast<float>(cut));
@@ -182,15 +182,15 @@ void GameController::ActionChurchResult(int type) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   OfferTaken(*this);
-  if (type == 0) {
+  if (type == Offer::First) {
     st->ModifySus = -st->ChurchReturn1;
   } else {
     st->ModifyG = st->ChurchReturn2;
   }
   outing.ActButtonChurch->SetActive(false);
   if (auto* s = Story(*this))
-    s->ActionReadLine(type == 0 ? "あなたの つみ が\nやわらぎます ように…"
-                                : "あなたの うりあげ が\nふえます ように…",
+    s->ActionReadLine(type == Offer::First ? "あなたの つみ が\nやわらぎます ように…"
+                                           : "あなたの うりあげ が\nふえます ように…",
                       "SEVoiceWoman");
   PlaySE(*this, "SEMahouHoly");
   if (auto* hud = Hud(*this)) hud->DrawModify();
@@ -204,7 +204,7 @@ void GameController::ActionHomeResult(int type) {
   for (int k = 1; k <= 4; ++k) {
     ItemRecord& r = *st->Slot(k);
     if (r.Name() == "None") continue;
-    if (type == 1) {
+    if (type == Offer::Second) {
       r[2] = std::to_string(std::min(99, Prepared(r.Power(), 100 + st->HomeReturn2)));
     } else {
       r[4] = std::to_string(Prepared(r.Sus(), 100 - st->HomeReturn1));
@@ -213,7 +213,7 @@ void GameController::ActionHomeResult(int type) {
   outing.ActButtonHome->SetActive(false);
   if (auto* s = Story(*this))
     s->ActionReadLine(
-        type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
+        type == Offer::Second ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
         "SEVoiceMan");
   PlaySE(*this, "SEMahouHoly");
   OfferDone(*this, outing.ActionEndOK);
@@ -223,9 +223,9 @@ void GameController::ActionMarketResult(int type) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   outing.ButtonActionBack->SetActive(false);
-  st->Item5 = type == 0 ? st->MarketItem1 : st->MarketItem2;
+  st->Item5 = type == Offer::First ? st->MarketItem1 : st->MarketItem2;
   // Taken even when the money is short: the counter stops at 0.
-  if (auto* hud = Hud(*this)) hud->GUp(-(type == 0 ? st->MarketCost1 : st->MarketCost2));
+  if (auto* hud = Hud(*this)) hud->GUp(-(type == Offer::First ? st->MarketCost1 : st->MarketCost2));
   outing.ActButtonMarket->SetActive(false);
   PlaySE(*this, "GGet");
   if (auto* s = Story(*this)) s->ActionReadLine("まいど……。", "SEVoiceOld");

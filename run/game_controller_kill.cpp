@@ -113,7 +113,7 @@ Co GameController::KillSaveSusOrNot() {
     }
     SetInteractable(kill.SaveSusOKButton, true);
   } else {
-    AfterCustomerKill(0);
+    AfterCustomerKill(KillEnd::NoSave);
   }
   LowerBlock();
   co_await NextFrame();
@@ -150,7 +150,7 @@ void GameController::AfterCustomerKill(int mode) {
 
 Co GameController::AfterCustomerKillCoroutine(int mode) {
   const float T6 = killTimes.MemoTime6, T7 = killTimes.MemoTime7;
-  const float Till5 = mode == 1 ? 0.f : killTimes.MemoTill5Time;
+  const float Till5 = mode == KillEnd::AfterSave ? 0.f : killTimes.MemoTill5Time;
   const float TillAll = T6 + T7;
   day.PopupSaveSus->SetActive(false);
   co_await Wait(Till5);

@@ -41,13 +41,13 @@ void GameController::RoundStart(int Mode) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   // The test comes before the counter moves: it fires on the call after the last day.
-  // A resumed run (Mode 1) plays the saved day itself, the last one included.
-  if (Mode == 1 ? st->StatDays > st->MaxDays : st->StatDays >= st->MaxDays) {
+  // A resumed run (DayStart::Resumed) plays the saved day itself, the last one included.
+  if (Mode == DayStart::Resumed ? st->StatDays > st->MaxDays : st->StatDays >= st->MaxDays) {
     DaysEnd();
     return;
   }
   auto* hud = Hud(*this);
-  if (Mode != 1 && hud) hud->DaysUp(1);
+  if (Mode != DayStart::Resumed && hud) hud->DaysUp(1);
   if (hud) hud->DrawYoubi();
   if (st->StatDays % 7 != 0) {
     WorkingDay(Mode);
@@ -60,9 +60,9 @@ void GameController::WorkingDay(int Mode) {
   day.CustomerFieldBack->Rect.LocalPosition = {0, 300, 0};
   if (::StatGame* st = Run(*this)) st->FlagGlowCustomer = 0;
   if (auto* lv = Lv(*this)) {
-    if (Mode == 0) {
+    if (Mode == DayStart::NewRun) {
       lv->MakeCustomerFirst();
-    } else if (Mode == 1) {
+    } else if (Mode == DayStart::Resumed) {
       lv->MakeSavedCustomer();
     } else {
       lv->MakeCustomerNormal();

@@ -163,7 +163,7 @@ void GameController::NoLoadStart() {
   tally.MaxKill = tally.MaxCustomer = tally.MaxCustomerVictory = tally.MaxGetG = 0;
   if (auto* lv = run::Lv(*this)) lv->MakeItemFirst();
   PrepareLevel(*this);
-  RoundStart(0);
+  RoundStart(DayStart::NewRun);
   LowerBlock();
 }
 
@@ -180,7 +180,7 @@ void GameController::LoadStart() {
     tally.MaxGetG = player->MaxGetG;
   }
   PrepareLevel(*this);
-  RoundStart(1);
+  RoundStart(DayStart::Resumed);
   LowerBlock();
 }
 

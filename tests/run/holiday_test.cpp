@@ -138,7 +138,7 @@ TEST_F(Sunday, ANewSundayEndsLastWeeksBlessingAndAResumedOneKeepsItsOffers) {
   St().MarketCost2 = 77;
   St().ModifySus = -12;
   const ItemRecord kept = St().MarketItem1;
-  G().HolyDay(1);
+  G().HolyDay(DayStart::Resumed);
   EXPECT_EQ(St().PoliceCost1, 4321);
   EXPECT_EQ(St().MarketCost2, 77);
   EXPECT_EQ(St().ModifySus, -12);
