@@ -52,6 +52,7 @@ enum class BlinkBase { Clear, White };
 
 // The screens, the shared pop-ups and the input blocker (startup).
 struct ScreenRefs {
+  ObjRef Script;  // the controllers' object: the status display, the designers, the sound
   ObjRef StatPlayer, StatGame;
   ObjRef CanvasMain;
   ObjRef Menu, Game, HighScore, Library, Setting;
@@ -81,7 +82,23 @@ struct DayRefs {
   ObjRef Buns1, Buns2;
   ObjRef PopupResultG, PopupDisposeItem, PopupGetItem, PopupLvUp, PopupGameOver, ButtonGoResult,
       TapButton, PopupSaveSus, PopupAction, PopupSelectAction, PopupRankIn;
+  // The parts of each hand slot: its mask, the colour fill inside it, the
+  // ingredient's picture, name, power and karma labels.
+  ObjRef Button4Items1Mask, Button4Items1AllColor, Button4Items1ItemImage, Button4Items1Text,
+      Button4Items1Power, Button4Items1Sus;
+  ObjRef Button4Items2Mask, Button4Items2AllColor, Button4Items2ItemImage, Button4Items2Text,
+      Button4Items2Power, Button4Items2Sus;
+  ObjRef Button4Items3Mask, Button4Items3AllColor, Button4Items3ItemImage, Button4Items3Text,
+      Button4Items3Power, Button4Items3Sus;
+  ObjRef Button4Items4Mask, Button4Items4AllColor, Button4Items4ItemImage, Button4Items4Text,
+      Button4Items4Power, Button4Items4Sus;
   void Reflect(Reflector& r);
+
+  // Hand slot n (1 to 4; anything else gives slot 4) with its parts.
+  struct HandSlot {
+    ObjRef button, mask, fill, image, text, power, sus;
+  };
+  HandSlot Slot(int n) const;
 };
 
 // The two pick slots and their labels (selection).
@@ -92,6 +109,9 @@ struct SelectionRefs {
   ObjRef SelectItemName1, SelectItemName2, SelectItemPower1, SelectItemPower2, SelectItemSus1,
       SelectItemSus2;
   ObjRef SelectBoxPrefab;
+  // The blood a killed customer sheds in each slot.
+  ObjRef SelectItemImage1Blood, SelectItemImage1BloodBack, SelectItemImage1BloodGas;
+  ObjRef SelectItemImage2Blood, SelectItemImage2BloodBack, SelectItemImage2BloodGas;
   void Reflect(Reflector& r);
 };
 
@@ -154,6 +174,12 @@ struct ServingState {
   float HpPoint = 0, ResultGetSus = 0;
 };
 
+// The boxes drawn round the two picks (tagged "Box1" and "Box2", the tag their
+// control sends back to unpick).
+struct PickBoxes {
+  ObjRef Box1, Box2;
+};
+
 // The timing the confirmation of two picks hands on to what follows (seconds).
 struct KillTimes {
   float MemoTime6 = 0.6f, MemoTime7 = 0.1f, MemoTill5Time = 0.3f;
@@ -175,6 +201,7 @@ class GameController : public ComponentT<GameController> {
   // What the flows keep.
   RunTally tally;
   ServingState served;
+  PickBoxes picks;
   KillTimes killTimes;
 
   // ---- Start-up, menu and run start ----
@@ -236,8 +263,9 @@ class GameController : public ComponentT<GameController> {
 
   // ---- Customer kill, karma save and disposal ----
   void BeforeDispose();
-  Co CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef Sus, float Time2, float Time3,
-                  float Time4);
+  // Image is a pick slot's picture, Base its base picture, Name, Power and Sus its labels.
+  Co CustomerKill(ObjRef Image, ObjRef Base, ObjRef Name, ObjRef Power, ObjRef Sus, float Time2,
+                  float Time3, float Time4);
   Co KillSaveSusOrNot();
   void KillSaveSus(const std::string& HumanName1, const std::string& HumanName2, float SaveSus1,
                    float SaveSus2);

@@ -41,15 +41,14 @@ void GameController::BeforeDispose() {
   if (auto* hud = Hud(*this)) hud->DrawItem6();
 }
 
-Co GameController::CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef Sus, float T2,
-                                float T3, float T4) {
+Co GameController::CustomerKill(ObjRef Image, ObjRef Base, ObjRef Name, ObjRef Power, ObjRef Sus,
+                                float T2, float T3, float T4) {
   GameObject* pic = Image.Get();
   auto* item = Image.As<StatItem>();
   if (!pic || !item) co_return;
   const Color itemCol = item->Col;
   const int humanId = item->HumanId;
   const Color customerCol = pic->Get<::Image>() ? pic->Get<::Image>()->Col : Color::White();
-  ObjRef base(pic->Find("Base"));
   // Killing a customer is what opens its kind in the library.
   if (humanId != 0) {
     if (auto* p = Player(*this)) {
@@ -59,14 +58,17 @@ Co GameController::CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef 
     }
   }
   Svc().tweens.Shake(pic->Handle(), {5, 5}, T2 + T3);
-  for (const char* name : {"ParticleBlood", "ParticleBloodBack", "ParticleBloodGas"})
-    if (GameObject* o = pic->Find(name))
-      if (auto* pe = o->Get<ParticleEmitter>()) {
-        pe->StartColor = customerCol;
-        pe->Play();
-      }
+  const bool first = Image == selection.SelectItemImage1;
+  for (const ObjRef* blood :
+       {first ? &selection.SelectItemImage1Blood : &selection.SelectItemImage2Blood,
+        first ? &selection.SelectItemImage1BloodBack : &selection.SelectItemImage2BloodBack,
+        first ? &selection.SelectItemImage1BloodGas : &selection.SelectItemImage2BloodGas})
+    if (auto* pe = blood->As<ParticleEmitter>()) {
+      pe->StartColor = customerCol;
+      pe->Play();
+    }
   StartSequence(FadeOutCoroutine(Image, T3));
-  StartSequence(FadeOutCoroutine(base, T3));
+  StartSequence(FadeOutCoroutine(Base, T3));
   StartSequence(TextFadeOutCoroutine(Name, T3));
   StartSequence(TextFadeOutCoroutine(Power, T3));
   StartSequence(TextFadeOutCoroutine(Sus, T3));

@@ -2,6 +2,7 @@
 // each group lists its own fields in the topic file that uses it.
 #include "platform/component_registry.h"
 #include "run/game_controller.h"
+#include "run/prefab_part.h"
 
 void GameController::Reflect(Reflector& r) {
   look.Reflect(r);
@@ -16,6 +17,7 @@ void GameController::Reflect(Reflector& r) {
 
 void RegisterRunComponents(ComponentRegistry& reg) {
   reg.Add<GameController>();
+  reg.Add<PrefabPart>();
   RegisterStartupActions(reg);
   RegisterRoundActions(reg);
   RegisterServingActions(reg);

@@ -148,15 +148,14 @@ void GameController::CustomerStart2() {
 void GameController::BeforeStartAnim() {
   day.CustomerFieldBack->Rect.LocalPosition = {0, 1000, 0};
   const Vec3 handPos[4] = {{-175, -325, 0}, {175, -325, 0}, {-175, -495, 0}, {175, -495, 0}};
-  ObjRef* hand[4] = {&day.Button4Items1, &day.Button4Items2, &day.Button4Items3,
-                     &day.Button4Items4};
   for (int i = 0; i < 4; ++i) {
-    GameObject* b = hand[i]->Get();
+    const DayRefs::HandSlot slot = day.Slot(i + 1);
+    GameObject* b = slot.button.Get();
     if (!b) continue;
     b->Rect.LocalPosition = handPos[i];
     b->Rect.Size = {335, 150};
-    if (GameObject* mask = b->Find("Mask")) mask->Rect.Size = {335, 150};
-    if (GameObject* fill = b->Find("Mask/AllColor")) fill->Rect.Size = {0, 150};
+    if (GameObject* mask = slot.mask.Get()) mask->Rect.Size = {335, 150};
+    if (GameObject* fill = slot.fill.Get()) fill->Rect.Size = {0, 150};
     if (auto* img = b->Get<Image>()) img->Col = Color::White();
   }
   day.Buns1->Rect.LocalPosition = {-600, -305, 0};
@@ -227,6 +226,47 @@ void DayRefs::Reflect(Reflector& r) {
   REFLECT(r, PopupAction);
   REFLECT(r, PopupSelectAction);
   REFLECT(r, PopupRankIn);
+  REFLECT(r, Button4Items1Mask);
+  REFLECT(r, Button4Items1AllColor);
+  REFLECT(r, Button4Items1ItemImage);
+  REFLECT(r, Button4Items1Text);
+  REFLECT(r, Button4Items1Power);
+  REFLECT(r, Button4Items1Sus);
+  REFLECT(r, Button4Items2Mask);
+  REFLECT(r, Button4Items2AllColor);
+  REFLECT(r, Button4Items2ItemImage);
+  REFLECT(r, Button4Items2Text);
+  REFLECT(r, Button4Items2Power);
+  REFLECT(r, Button4Items2Sus);
+  REFLECT(r, Button4Items3Mask);
+  REFLECT(r, Button4Items3AllColor);
+  REFLECT(r, Button4Items3ItemImage);
+  REFLECT(r, Button4Items3Text);
+  REFLECT(r, Button4Items3Power);
+  REFLECT(r, Button4Items3Sus);
+  REFLECT(r, Button4Items4Mask);
+  REFLECT(r, Button4Items4AllColor);
+  REFLECT(r, Button4Items4ItemImage);
+  REFLECT(r, Button4Items4Text);
+  REFLECT(r, Button4Items4Power);
+  REFLECT(r, Button4Items4Sus);
+}
+
+DayRefs::HandSlot DayRefs::Slot(int n) const {
+  switch (n) {
+    case 1:
+      return {Button4Items1,     Button4Items1Mask,  Button4Items1AllColor, Button4Items1ItemImage,
+              Button4Items1Text, Button4Items1Power, Button4Items1Sus};
+    case 2:
+      return {Button4Items2,     Button4Items2Mask,  Button4Items2AllColor, Button4Items2ItemImage,
+              Button4Items2Text, Button4Items2Power, Button4Items2Sus};
+    case 3:
+      return {Button4Items3,     Button4Items3Mask,  Button4Items3AllColor, Button4Items3ItemImage,
+              Button4Items3Text, Button4Items3Power, Button4Items3Sus};
+    default:
+      return {Button4Items4,     Button4Items4Mask,  Button4Items4AllColor, Button4Items4ItemImage,
+              Button4Items4Text, Button4Items4Power, Button4Items4Sus};
+  }
 }
 
 void RegisterRoundActions(ComponentRegistry& reg) {

@@ -34,6 +34,15 @@ void SetSprite(const ObjRef& r, const std::string& sprite) {
 void SetColor(const ObjRef& r, Color c) {
   if (auto* i = r.As<Image>()) i->Col = c;
 }
+// A pick's box is there while it is alive and shown.
+bool Shown(const ObjRef& box) {
+  GameObject* o = box.Get();
+  return o && o->ActiveInHierarchy();
+}
+void DestroyShown(Scene& scene, ObjRef& box) {
+  if (Shown(box)) scene.Destroy(box.Get());
+  box = ObjRef();
+}
 }  // namespace
 
 void GameController::Select() {
@@ -115,8 +124,8 @@ void GameController::SelectStart() {
   DestroyG();
   DestroyHeart();
   Scene& scene = GetScene();
-  for (const char* tag : {"Box1", "Box2"})
-    if (GameObject* o = scene.FindWithTag(tag)) scene.Destroy(o);
+  DestroyShown(scene, picks.Box1);
+  DestroyShown(scene, picks.Box2);
   for (int n = 1; n <= 2; ++n) {
     SlotRefs s = SlotOf(*this, n);
     SetSprite(s.image, "");
@@ -144,18 +153,19 @@ void GameController::SelectStart() {
 void GameController::SelectItem(const std::string& TagName) {
   RaiseBlock();
   Scene& scene = GetScene();
-  if (scene.FindWithTag("Box1") && scene.FindWithTag("Box2")) {
+  if (Shown(picks.Box1) && Shown(picks.Box2)) {
     PlaySE(*this, "TapButton");  // two picks at most
     LowerBlock();
     return;
   }
   PlaySE(*this, "SEWaku");
   GameObject* picked = scene.FindWithTag(TagName);
-  int n = scene.FindWithTag("Box1") ? 2 : 1;
+  int n = Shown(picks.Box1) ? 2 : 1;
   GameObject* box = nullptr;
   if (picked && selection.SelectBoxPrefab) {
     box = &scene.Instantiate(*selection.SelectBoxPrefab.Get(), picked);
     box->Tag = n == 1 ? "Box1" : "Box2";
+    (n == 1 ? picks.Box1 : picks.Box2) = ObjRef(box);
   }
   SlotRefs s = SlotOf(*this, n);
   auto* slot = s.image.As<StatItem>();
@@ -218,8 +228,7 @@ void GameController::SelectItem(const std::string& TagName) {
   }
   s.image->Tag = TagName;
   s.image->Rect.LocalPosition = {0, 25, 0};
-  if (scene.FindWithTag("Box1") && scene.FindWithTag("Box2"))
-    SetInteractable(selection.SelectButtonOK, true);
+  if (Shown(picks.Box1) && Shown(picks.Box2)) SetInteractable(selection.SelectButtonOK, true);
   LowerBlock();
 }
 
@@ -229,7 +238,7 @@ void GameController::UnSelectItem(const std::string& TagName) {
   SetInteractable(selection.SelectButtonOK, false);
   int n = TagName == "Box1" ? 1 : 2;
   Scene& scene = GetScene();
-  if (GameObject* box = scene.FindWithTag(n == 1 ? "Box1" : "Box2")) scene.Destroy(box);
+  DestroyShown(scene, n == 1 ? picks.Box1 : picks.Box2);
   SlotRefs s = SlotOf(*this, n);
   SetSprite(s.base, "");
   s.base->SetActive(false);
@@ -290,7 +299,7 @@ Co GameController::GoSelectOKCoroutine() {
     for (int n = 1; n <= 2; ++n) {
       SlotRefs s = SlotOf(*this, n);
       if (IsTopTag(s.image->Tag))
-        StartSequence(CustomerKill(s.image, s.name, s.power, s.sus, T2, T3, T4));
+        StartSequence(CustomerKill(s.image, s.base, s.name, s.power, s.sus, T2, T3, T4));
     }
   } else {
     T1 = T2 = T3 = T4 = 0;
@@ -337,6 +346,12 @@ void SelectionRefs::Reflect(Reflector& r) {
   REFLECT(r, SelectItemSus1);
   REFLECT(r, SelectItemSus2);
   REFLECT(r, SelectBoxPrefab);
+  REFLECT(r, SelectItemImage1Blood);
+  REFLECT(r, SelectItemImage1BloodBack);
+  REFLECT(r, SelectItemImage1BloodGas);
+  REFLECT(r, SelectItemImage2Blood);
+  REFLECT(r, SelectItemImage2BloodBack);
+  REFLECT(r, SelectItemImage2BloodGas);
 }
 
 void RegisterSelectionActions(ComponentRegistry& reg) {

@@ -7,24 +7,10 @@
 #include "data/color_getter.h"
 #include "platform/numeric.h"
 #include "platform/particles.h"
+#include "run/prefab_part.h"
 #include "run/run_access.h"
 
 using namespace run;
-
-namespace {
-ObjRef HandButtonOf(GameController& g, int n) {
-  switch (n) {
-    case 1:
-      return g.day.Button4Items1;
-    case 2:
-      return g.day.Button4Items2;
-    case 3:
-      return g.day.Button4Items3;
-    default:
-      return g.day.Button4Items4;
-  }
-}
-}  // namespace
 
 void GameController::Feed(int ItemNum) {
   RaiseBlock();
@@ -63,25 +49,24 @@ Co GameController::GoAttackCoroutine() {
   const Color UseColor = ColorGetter::ToColor(st->UseItemData[3]);
   day.Buns1->SetActive(true);
   day.Buns2->SetActive(true);
-  ObjRef UseWaku = HandButtonOf(*this, useNum);
+  const DayRefs::HandSlot slot = day.Slot(useNum);
+  const ObjRef UseWaku = slot.button;
   auto& tw = Svc().tweens;
   for (int n = 1; n <= 4; ++n) {
     if (n == useNum) continue;
     float x = (n == 1 || n == 3) ? -177.f : 177.f;
-    if (GameObject* b = HandButtonOf(*this, n).Get())
+    if (GameObject* b = day.Slot(n).button.Get())
       tw.Move(b->Handle(), {x, -750, 0}, serving.Time1, Ease::Linear, Space::World);
   }
   if (GameObject* w = UseWaku.Get())
     tw.Move(w->Handle(), {0, -405, 0}, serving.Time1, Ease::Linear, Space::World);
   tw.Move(day.Buns1->Handle(), {0, -304, 0}, serving.Time1, Ease::Linear, Space::World);
   tw.Move(day.Buns2->Handle(), {0, -509, 0}, serving.Time1, Ease::Linear, Space::World);
-  if (GameObject* w = UseWaku.Get()) {
-    for (const char* label : {"Mask/Power", "Mask/Text", "Mask/Sus"})
-      if (GameObject* o = w->Find(label))
-        if (auto* t = o->Get<Text>()) t->Value = "";
-    if (GameObject* o = w->Find("Mask/ItemImage"))
-      if (auto* i = o->Get<Image>()) i->Sprite = "Item/None";
-    ObjRef fill(w->Find("Mask/AllColor"));
+  if (UseWaku.Get()) {
+    for (const ObjRef* label : {&slot.power, &slot.text, &slot.sus})
+      if (auto* t = label->As<Text>()) t->Value = "";
+    if (auto* i = slot.image.As<Image>()) i->Sprite = "Item/None";
+    const ObjRef fill = slot.fill;
     if (auto* i = fill.As<Image>()) i->Col = UseColor;
     StartSequence(XYChangeCoroutine(UseWaku, 175, 35, serving.Time2));
     StartSequence(XYChangeCoroutine(fill, 175, 35, serving.Time2));
@@ -188,7 +173,7 @@ Co GameController::AttackCoroutine() {
     const float s = static_cast<float>(i) * 0.0625f;
     const float B = served.BlinkTime;
     ObjRef cust(c);
-    ObjRef base(c->Find("CustomerBase"));
+    ObjRef base(PartOf(c));
     int flashes = 0;
     if (served.VictoryPoint >= 2) {
       flashes = 3;
@@ -210,7 +195,7 @@ Co GameController::AttackCoroutine() {
       bar.Rect.LocalScale = {0, 0, 1};
       bar.Rect.LocalPosition = {0, 87, 0};
       tw.Scale(bar.Handle(), {1, 1, 1}, 0, Ease::Linear, B * 0.5f);
-      if (GameObject* fill = bar.Find("HPbar")) {
+      if (GameObject* fill = PartOf(&bar)) {
         if (auto* img = fill->Get<Image>()) img->Col = look.ExpBlue;
         tw.Scale(fill->Handle(), {served.HpPoint, 1, 1}, served.HPTime, Ease::Linear, B * 0.5f);
       }

@@ -4,17 +4,6 @@
 #include "run/run_access.h"
 #include "story/story_controller.h"
 
-namespace {
-// The labels whose font textures the controller switches to point filtering.
-constexpr const char* kPointLabels[] = {
-    "PopupResultGTextG", "PopupResultGTextExp", "PopupResultGTextSus", "PopupSaveSusName1",
-    "PopupSaveSusName2", "PopupSaveSusValue",   "ActPlaceText",        "ActMessageText",
-    "PoliceCost1",       "PoliceReturn1",       "PoliceCost2",         "PoliceReturn2",
-    "ChurchReturn1",     "ChurchReturn2",       "HomeReturn1",         "HomeReturn2",
-    "PopupDisposeText",  "PopupGetText",        "PopupLvUpText",       "PopupLvUpSusText",
-    "PopupGameOverText", "MessageText"};
-}  // namespace
-
 void GameController::Awake() { Svc().app.TargetFrameRate = look.FPS; }
 
 void GameController::Start() {
@@ -45,8 +34,17 @@ void GameController::Start() {
   app.AutorotateLandscapeLeft = false;
   app.AutorotateLandscapeRight = false;
 
-  for (const char* name : kPointLabels)
-    if (GameObject* o = GetScene().Find(name)) Point(o->Get<Text>());
+  // The labels whose font textures are drawn with point filtering.
+  for (const ObjRef* label :
+       {&serving.PopupResultGTextG, &serving.PopupResultGTextExp, &serving.PopupResultGTextSus,
+        &kill.PopupSaveSusName1,    &kill.PopupSaveSusName2,      &kill.PopupSaveSusValue,
+        &outing.ActPlaceText,       &outing.ActMessageText,       &outing.PoliceCost1,
+        &outing.PoliceReturn1,      &outing.PoliceCost2,          &outing.PoliceReturn2,
+        &outing.ChurchReturn1,      &outing.ChurchReturn2,        &outing.HomeReturn1,
+        &outing.HomeReturn2,        &kill.PopupDisposeText,       &kill.PopupGetText,
+        &ending.PopupLvUpText,      &ending.PopupLvUpSusText,     &ending.PopupGameOverText,
+        &screens.MessageText})
+    Point(label->As<Text>());
 
   GoMenu();
 }
@@ -215,6 +213,7 @@ void GameController::Quit() {
 }
 
 void ScreenRefs::Reflect(Reflector& r) {
+  REFLECT(r, Script);
   REFLECT(r, StatPlayer);
   REFLECT(r, StatGame);
   REFLECT(r, CanvasMain);

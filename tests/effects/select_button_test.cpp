@@ -56,6 +56,8 @@ struct SelectionGame {
 
 TEST(SelectButton, SendTagPicksItsOwnObjectAndUnSelectUndoesThePick) {
   SelectionGame g;
+  // The box the pick draws round the offer; its control sends back "Box1".
+  g.run->selection.SelectBoxPrefab = ObjRef(&g.Control("SelectBoxPrefab", ""));
   GameObject& offered = g.Control("Offered", "Item2");
   auto& item = offered.Add<StatItem>();
   item.Name = "ニク";
@@ -67,8 +69,10 @@ TEST(SelectButton, SendTagPicksItsOwnObjectAndUnSelectUndoesThePick) {
   EXPECT_EQ(g.slot->Get<StatItem>()->Name, "ニク");
   EXPECT_EQ(g.slot->Get<Image>()->Sprite, "Item/NikuSyou");
 
-  GameObject& box = g.Control("Box", "Box1");
-  box.Get<SelectButton>()->UnSelect();
+  GameObject* box = g.game.GetScene().FindWithTag("Box1");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Parent(), &offered);
+  box->Get<SelectButton>()->UnSelect();
   EXPECT_EQ(g.game.GetScene().FindWithTag("Box1"), nullptr) << "the box of the first pick is gone";
   EXPECT_EQ(g.slot->Tag, "Untagged");
   EXPECT_EQ(g.slot->Get<StatItem>()->Name, "");
