@@ -617,8 +617,8 @@ class Bot {
         "run %d: ended on day %d (%s)  money %d  karma %s  level %d  served %d customers, "
         "satisfied %d, took %d  (%.0f s of game time)",
         run_, st->StatDays, how, st->StatG, numeric::FloatText(st->StatSus).c_str(), st->StatLv,
-        gc ? gc->tally.MaxCustomer : 0, gc ? gc->tally.MaxCustomerVictory : 0,
-        gc ? gc->tally.MaxKill : 0, seconds);
+        gc ? gc->runState.MaxCustomer : 0, gc ? gc->runState.MaxCustomerVictory : 0,
+        gc ? gc->runState.MaxKill : 0, seconds);
     out_ << buf;
     if (!endCard_.empty()) out_ << "  end card: " << endCard_;
     out_ << "\n";
@@ -646,7 +646,7 @@ class Bot {
     list(track_.karma, [&](float v) { j << numeric::FloatText(v); });
     j << ",\"levels\":";
     list(track_.level, [&](int v) { j << v; });
-    j << ",\"kills\":" << (gc ? gc->tally.MaxKill : 0) << ",\"offers\":";
+    j << ",\"kills\":" << (gc ? gc->runState.MaxKill : 0) << ",\"offers\":";
     list(track_.offers, [&](const std::string& v) { j << JsonString(v); });
     j << "}";
     return j.str();

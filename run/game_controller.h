@@ -10,6 +10,9 @@
 //   game_controller_kill.cpp       kills, karma saves, disposal, pick-up
 //   game_controller_holiday.cpp    Sunday outings
 //   game_controller_end.cpp        level-up, game over, round end, rank-in
+// Each topic file also reflects the group of scene references and settings it
+// uses (the groups are declared below); game_controller_reflect.cpp joins them.
+// prefab_part.h names the children of templates the flows work on in each copy.
 #include <string>
 
 #include "platform/component.h"
@@ -153,10 +156,10 @@ struct EndRefs {
 };
 
 // The state the flows keep between their steps. No scene sets it: it is not
-// reflected, and every run starts it from these values.
+// reflected, and it starts from these values when the scene loads.
 
-// The run's tallies for the records, and how it ends.
-struct RunTally {
+// The run's tallies for the records, whether it was resumed, how it ends.
+struct RunState {
   int MaxKill = 0, MaxCustomer = 0, MaxCustomerVictory = 0, MaxGetG = 0;
   int LoadStartedFlag = 0;
   int BadEndFlag = 0;
@@ -199,7 +202,7 @@ class GameController : public ComponentT<GameController> {
   OutingRefs outing;
   EndRefs ending;
   // What the flows keep.
-  RunTally tally;
+  RunState runState;
   ServingState served;
   PickBoxes picks;
   KillTimes killTimes;

@@ -104,7 +104,7 @@ void GameController::EndCard(const std::string& EndMassage, int BDFlag, const st
   if (auto* i = ending.PopupGameOverEndcard.As<Image>()) i->Sprite = "Endcard/" + EndKey;
   SetText(ending.PopupGameOverText, EndMassage);
   day.PopupGameOver->SetActive(true);
-  tally.BadEndFlag = BDFlag;
+  runState.BadEndFlag = BDFlag;
 }
 
 void GameController::RankInOrNot() {
@@ -114,7 +114,7 @@ void GameController::RankInOrNot() {
   GetHighScore();
   if (p->CheckHighScore() != 0) {
     p->WriteHighScore();
-    if (tally.BadEndFlag == 0) {
+    if (runState.BadEndFlag == 0) {
       OpenRankIn();
       return;
     }
@@ -140,10 +140,10 @@ void GameController::GetHighScore() {
   auto* p = Player(*this);
   ::StatGame* st = Run(*this);
   if (!p || !st) return;
-  p->MaxKill = tally.MaxKill;
-  p->MaxCustomer = tally.MaxCustomer;
-  p->MaxCustomerVictory = tally.MaxCustomerVictory;
-  p->MaxGetG = tally.MaxGetG;
+  p->MaxKill = runState.MaxKill;
+  p->MaxCustomer = runState.MaxCustomer;
+  p->MaxCustomerVictory = runState.MaxCustomerVictory;
+  p->MaxGetG = runState.MaxGetG;
   p->MaxG = st->StatG;
   p->MaxLv = st->StatLv;
   p->MaxDays = std::min(st->StatDays, st->MaxDays);

@@ -32,7 +32,7 @@ void GameController::BeforeDispose() {
   ::StatGame* st = Run(*this);
   if (!st) return;
   for (ObjRef* img : {&selection.SelectItemImage1, &selection.SelectItemImage2})
-    if (IsTopTag((*img)->Tag)) tally.MaxKill += 1;
+    if (IsTopTag((*img)->Tag)) runState.MaxKill += 1;
   if (auto* a = selection.SelectItemImage1.As<StatItem>()) st->Item5 = RecordOf(*a);
   if (auto* b = selection.SelectItemImage2.As<StatItem>()) st->Item6 = RecordOf(*b);
   ObjRef* slots[6] = {&day.Button6Items1, &day.Button6Items2, &day.Button6Items3,

@@ -123,9 +123,9 @@ void GameController::CustomerStart2() {
   SetText(screens.MessageText, "どれを つかいますか？");
 
   StopSequence("FirstRareCoroutine");
-  if (tally.LoadStartedFlag == 1) {
+  if (runState.LoadStartedFlag == 1) {
     // No tutorial at the first serving choice after a resume.
-    tally.LoadStartedFlag = 0;
+    runState.LoadStartedFlag = 0;
   } else if (auto* p = Player(*this)) {
     // At most one serving tutorial a round, the first that is due.
     std::string key;

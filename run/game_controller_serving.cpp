@@ -163,7 +163,7 @@ Co GameController::AttackCoroutine() {
     GameObject* c = Customers[i];
     auto* rec = c->Get<StatCustomer>();
     if (!rec) continue;
-    tally.MaxCustomer += 1;
+    runState.MaxCustomer += 1;
     const Color col = ColorGetter::ToColor(rec->Color);
     served.RateColor = lv->ColorCondition(UseItemColor, rec->Color);
     served.VictoryPoint = lv->VictoryCondition(UseItemPower, rec->Hp, served.RateColor);
@@ -224,7 +224,7 @@ Co GameController::AttackCoroutine() {
       c->Tag = "Winner";
     }
   }
-  tally.MaxCustomerVictory += served.VictoryNum;
+  runState.MaxCustomerVictory += served.VictoryNum;
   PlaySE(*this, "Heart");
   if (served.VictoryNum == 0) {
     served.BlinkTime = 0;
@@ -249,7 +249,7 @@ Co GameController::AttackCoroutine() {
   }
   if (hud) hud->SusUp(served.ResultGetSus);
   // Summed wide: a resumed total near the top must not wrap.
-  tally.MaxGetG = numeric::SaturateToInt(static_cast<double>(tally.MaxGetG) + served.GetG);
+  runState.MaxGetG = numeric::SaturateToInt(static_cast<double>(runState.MaxGetG) + served.GetG);
   st->ResultGetG = served.GetG;
   st->ResultGetExp = served.GetExp;
   st->ResultGetSus = served.ResultGetSus;

@@ -147,7 +147,7 @@ void PrepareLevel(GameController& g) {
 }  // namespace
 
 void GameController::NoLoadStart() {
-  tally.LoadStartedFlag = 0;
+  runState.LoadStartedFlag = 0;
   RaiseBlock();
   screens.PopupLoad->SetActive(false);
   if (auto* player = run::Player(*this)) player->SaveDelete();
@@ -158,7 +158,7 @@ void GameController::NoLoadStart() {
     st->StatExp = 0;
     st->StatDays = 0;
   }
-  tally.MaxKill = tally.MaxCustomer = tally.MaxCustomerVictory = tally.MaxGetG = 0;
+  runState.MaxKill = runState.MaxCustomer = runState.MaxCustomerVictory = runState.MaxGetG = 0;
   if (auto* lv = run::Lv(*this)) lv->MakeItemFirst();
   PrepareLevel(*this);
   RoundStart(DayStart::NewRun);
@@ -170,12 +170,12 @@ void GameController::LoadStart() {
   screens.PopupLoad->SetActive(false);
   auto* player = run::Player(*this);
   if (player) player->Load();
-  tally.LoadStartedFlag = 1;
+  runState.LoadStartedFlag = 1;
   if (player) {
-    tally.MaxKill = player->MaxKill;
-    tally.MaxCustomer = player->MaxCustomer;
-    tally.MaxCustomerVictory = player->MaxCustomerVictory;
-    tally.MaxGetG = player->MaxGetG;
+    runState.MaxKill = player->MaxKill;
+    runState.MaxCustomer = player->MaxCustomer;
+    runState.MaxCustomerVictory = player->MaxCustomerVictory;
+    runState.MaxGetG = player->MaxGetG;
   }
   PrepareLevel(*this);
   RoundStart(DayStart::Resumed);

@@ -65,8 +65,8 @@ TEST_F(Serving, TheVictoryPointDecidesFlashesHpBarAndTag) {
     }
   }
   EXPECT_TRUE(S().FindAllWithTag("Customer").empty());
-  EXPECT_EQ(G().tally.MaxCustomer, 4);
-  EXPECT_EQ(G().tally.MaxCustomerVictory, 3);
+  EXPECT_EQ(G().runState.MaxCustomer, 4);
+  EXPECT_EQ(G().runState.MaxCustomerVictory, 3);
 }
 
 TEST_F(Serving, CoinsStandForTheMoneyEachCustomerPays) {
@@ -104,7 +104,7 @@ TEST_F(Serving, CoinsStandForTheMoneyEachCustomerPays) {
     EXPECT_FLOAT_EQ(coins->Duration, 4);
   }
   EXPECT_EQ(St().ResultGetG, total);
-  EXPECT_EQ(G().tally.MaxGetG, total);
+  EXPECT_EQ(G().runState.MaxGetG, total);
   EXPECT_EQ(Label("PopupResultGTextG"), std::to_string(total));
   EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().look.GYellow));
   EXPECT_TRUE(WaitFor([&] { return St().StatG == total; }, 5)) << St().StatG;
