@@ -39,9 +39,8 @@ bool Shown(const ObjRef& box) {
   GameObject* o = box.Get();
   return o && o->ActiveInHierarchy();
 }
-void DestroyShown(Scene& scene, ObjRef& box) {
-  if (Shown(box)) scene.Destroy(box.Get());
-  box = ObjRef();
+void DestroyShown(Scene& scene, const ObjRef& box) {
+  if (Shown(box)) scene.Destroy(box.Get());  // the reference then reads empty
 }
 }  // namespace
 
