@@ -72,10 +72,10 @@ void DebugController::DebugLibraryAllOpen() {
 }
 
 void DebugController::Reflect(Reflector& r) {
-  r.Ref("DebugOpen", DebugOpen);
-  r.Ref("DebugAnyButton", DebugAnyButton);
-  r.OptionalRef("DebugStart", DebugStart);
-  r.OptionalRef("DebugGup", DebugGup);
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("Script", Script);
+  REFLECT(r, DebugOpen);
+  REFLECT(r, DebugAnyButton);
+  REFLECT_OPTIONAL(r, DebugStart);
+  REFLECT_OPTIONAL(r, DebugGup);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, Script);
 }

@@ -96,18 +96,18 @@ void License::OpenCSV() { Open("OpenCSV"); }
 void License::OpenWork(const std::string& operation) { Open(operation.c_str()); }
 
 void License::Reflect(Reflector& r) {
-  r.Ref("Menu", Menu);
-  r.Ref("Game", Game);
-  r.Ref("HighScore", HighScore);
-  r.Ref("Library", Library);
-  r.Ref("Setting", Setting);
-  r.Ref("LicenseAll", LicenseAll);
-  r.OptionalRef("LicenseText", LicenseText);
-  r.Ref("LinkJF20", LinkJF20);
-  r.Ref("LinkJF68", LinkJF68);
-  r.Ref("LinkPixel", LinkPixel);
-  r.Ref("LinkZembly", LinkZembly);
-  r.Ref("LinkKoka", LinkKoka);
-  r.Ref("LinkLetterSpacing", LinkLetterSpacing);
-  r.Ref("LinkCSV", LinkCSV);
+  REFLECT(r, Menu);
+  REFLECT(r, Game);
+  REFLECT(r, HighScore);
+  REFLECT(r, Library);
+  REFLECT(r, Setting);
+  REFLECT(r, LicenseAll);
+  REFLECT_OPTIONAL(r, LicenseText);
+  REFLECT(r, LinkJF20);
+  REFLECT(r, LinkJF68);
+  REFLECT(r, LinkPixel);
+  REFLECT(r, LinkZembly);
+  REFLECT(r, LinkKoka);
+  REFLECT(r, LinkLetterSpacing);
+  REFLECT(r, LinkCSV);
 }

@@ -144,19 +144,19 @@ void Settings::ResetCancel() {
 }
 
 void Settings::Reflect(Reflector& r) {
-  r.OptionalRef("SettingVolumeText", SettingVolumeText);
-  r.OptionalRef("SettingMuteText", SettingMuteText);
-  r.OptionalRef("SettingFullScreenText", SettingFullScreenText);
-  r.OptionalRef("SettingNotice", SettingNotice);
-  r.OptionalRef("PopupReset", PopupReset);
-  r.OptionalRef("PopupResetText", PopupResetText);
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("Script", Script);
-  r.Field("Volume", Volume);
-  r.Field("Mute", Mute);
-  r.Field("FullScreen", FullScreen);
-  r.Field("AskedReset", AskedReset);
-  r.Field("SettingVolumeKey", SettingVolumeKey);
-  r.Field("SettingMuteKey", SettingMuteKey);
-  r.Field("SettingFullScreenKey", SettingFullScreenKey);
+  REFLECT_OPTIONAL(r, SettingVolumeText);
+  REFLECT_OPTIONAL(r, SettingMuteText);
+  REFLECT_OPTIONAL(r, SettingFullScreenText);
+  REFLECT_OPTIONAL(r, SettingNotice);
+  REFLECT_OPTIONAL(r, PopupReset);
+  REFLECT_OPTIONAL(r, PopupResetText);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, Script);
+  REFLECT(r, Volume);
+  REFLECT(r, Mute);
+  REFLECT(r, FullScreen);
+  REFLECT(r, AskedReset);
+  REFLECT(r, SettingVolumeKey);
+  REFLECT(r, SettingMuteKey);
+  REFLECT(r, SettingFullScreenKey);
 }

@@ -52,8 +52,8 @@ void CSVDataReader::WriteMapDatas(const CsvGrid& arrays, int hgt, int wid) {
 }
 
 void CSVDataReader::Reflect(Reflector& r) {
-  r.Ref("StatGame", StatGame);
-  r.Ref("StatPlayer", StatPlayer);
-  r.Field("height", height);
-  r.Field("width", width);
+  REFLECT(r, StatGame);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, height);
+  REFLECT(r, width);
 }

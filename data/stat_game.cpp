@@ -40,11 +40,11 @@ ItemRecord* StatGame::Slot(int n) {
 }
 
 void StatGame::Reflect(Reflector& r) {
-  r.Field("StatG", StatG);
-  r.Field("StatSus", StatSus);
-  r.Field("StatDays", StatDays);
-  r.Field("StatLv", StatLv);
-  r.Field("StatExp", StatExp);
+  REFLECT(r, StatG);
+  REFLECT(r, StatSus);
+  REFLECT(r, StatDays);
+  REFLECT(r, StatLv);
+  REFLECT(r, StatExp);
   r.Field("Item1", Item1.Span());
   r.Field("Item2", Item2.Span());
   r.Field("Item3", Item3.Span());
@@ -52,28 +52,28 @@ void StatGame::Reflect(Reflector& r) {
   r.Field("Item5", Item5.Span());
   r.Field("Item6", Item6.Span());
   // The table grids and rarity pools are not settings and are too large to dump.
-  r.Field("DisposeItemID", DisposeItemID);
-  r.Field("UseItemNum", UseItemNum);
+  REFLECT(r, DisposeItemID);
+  REFLECT(r, UseItemNum);
   r.Field("UseItemData", UseItemData.Span());
-  r.Field("ResultGetG", ResultGetG);
-  r.Field("ResultGetExp", ResultGetExp);
-  r.Field("ResultGetSus", ResultGetSus);
-  r.Field("ModifyG", ModifyG);
-  r.Field("ModifySus", ModifySus);
-  r.Field("PoliceCost1", PoliceCost1);
-  r.Field("PoliceReturn1", PoliceReturn1);
-  r.Field("PoliceCost2", PoliceCost2);
-  r.Field("PoliceReturn2", PoliceReturn2);
-  r.Field("ChurchReturn1", ChurchReturn1);
-  r.Field("ChurchReturn2", ChurchReturn2);
-  r.Field("HomeReturn1", HomeReturn1);
-  r.Field("HomeReturn2", HomeReturn2);
+  REFLECT(r, ResultGetG);
+  REFLECT(r, ResultGetExp);
+  REFLECT(r, ResultGetSus);
+  REFLECT(r, ModifyG);
+  REFLECT(r, ModifySus);
+  REFLECT(r, PoliceCost1);
+  REFLECT(r, PoliceReturn1);
+  REFLECT(r, PoliceCost2);
+  REFLECT(r, PoliceReturn2);
+  REFLECT(r, ChurchReturn1);
+  REFLECT(r, ChurchReturn2);
+  REFLECT(r, HomeReturn1);
+  REFLECT(r, HomeReturn2);
   r.Field("MarketItem1", MarketItem1.Span());
   r.Field("MarketItem2", MarketItem2.Span());
-  r.Field("MarketCost1", MarketCost1);
-  r.Field("MarketCost2", MarketCost2);
-  r.Field("FlagGlowCustomer", FlagGlowCustomer);
-  r.Field("MaxDays", MaxDays);
-  r.Field("Wairo", Wairo);
-  r.Ref("EventSystem", EventSystem);
+  REFLECT(r, MarketCost1);
+  REFLECT(r, MarketCost2);
+  REFLECT(r, FlagGlowCustomer);
+  REFLECT(r, MaxDays);
+  REFLECT(r, Wairo);
+  REFLECT(r, EventSystem);
 }

@@ -174,13 +174,13 @@ GameObject* CustomerController::MakeCustomer(
 }
 
 void CustomerController::Reflect(Reflector& r) {
-  r.Ref("CustomerPrefab", CustomerPrefab);
-  r.Ref("CustomerLibraryPrefab", CustomerLibraryPrefab);
-  r.Ref("StatGame", StatGame);
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("CustomerField", CustomerField);
-  r.Ref("LibraryField", LibraryField);
-  r.Field("LowDataGetCount", LowDataGetCount);
+  REFLECT(r, CustomerPrefab);
+  REFLECT(r, CustomerLibraryPrefab);
+  REFLECT(r, StatGame);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, CustomerField);
+  REFLECT(r, LibraryField);
+  REFLECT(r, LowDataGetCount);
   ReflectCustomerColumns(r, *this);
-  r.Field("LowNumber", LowNumber);
+  REFLECT(r, LowNumber);
 }

@@ -36,6 +36,6 @@ GameObject* ItemController::MakeItem(const std::string& Name, const std::string&
 }
 
 void ItemController::Reflect(Reflector& r) {
-  r.Ref("ItemDrawPrefab", ItemDrawPrefab);
-  r.Ref("CustomerField", CustomerField);
+  REFLECT(r, ItemDrawPrefab);
+  REFLECT(r, CustomerField);
 }

@@ -361,26 +361,26 @@ void LvDesignController::MakeItemFirst() {
 }
 
 void LvDesignController::Reflect(Reflector& r) {
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("StatGame", StatGame);
-  r.Ref("Script", Script);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, StatGame);
+  REFLECT(r, Script);
   ReflectCustomerColumns(r, *this);
-  r.Field("LowNeedExp", LowNeedExp);
-  r.Field("LowCustomerNum", LowCustomerNum);
-  r.Field("LowRateC", LowRateC);
-  r.Field("LowRateUC", LowRateUC);
-  r.Field("LowRateR", LowRateR);
-  r.Field("LowRateSus", LowRateSus);
-  r.Field("LowLvUpSus", LowLvUpSus);
-  r.Field("LowCommonItemPower", LowCommonItemPower);
-  r.Field("NeedExp", NeedExp);
-  r.Field("CustomerNum", CustomerNum);
-  r.Field("RateC", RateC);
-  r.Field("RateUC", RateUC);
-  r.Field("RateR", RateR);
-  r.Field("RateSus", RateSus);
-  r.Field("LvUpSus", LvUpSus);
-  r.Field("CommonItemPower", CommonItemPower);
-  r.Field("LvDesignDataGetCount", LvDesignDataGetCount);
-  r.Field("LvDesignLowNumber", LvDesignLowNumber);
+  REFLECT(r, LowNeedExp);
+  REFLECT(r, LowCustomerNum);
+  REFLECT(r, LowRateC);
+  REFLECT(r, LowRateUC);
+  REFLECT(r, LowRateR);
+  REFLECT(r, LowRateSus);
+  REFLECT(r, LowLvUpSus);
+  REFLECT(r, LowCommonItemPower);
+  REFLECT(r, NeedExp);
+  REFLECT(r, CustomerNum);
+  REFLECT(r, RateC);
+  REFLECT(r, RateUC);
+  REFLECT(r, RateR);
+  REFLECT(r, RateSus);
+  REFLECT(r, LvUpSus);
+  REFLECT(r, CommonItemPower);
+  REFLECT(r, LvDesignDataGetCount);
+  REFLECT(r, LvDesignLowNumber);
 }

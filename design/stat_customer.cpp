@@ -43,24 +43,24 @@ void StatCustomer::OnUpdateGlow(float v) {
 }
 
 void StatCustomer::Reflect(Reflector& r) {
-  r.Field("Id", Id);
-  r.Field("Name", Name);
-  r.Field("Image", Image);
-  r.Field("Hp", Hp);
-  r.Field("CoreColor", CoreColor);
-  r.Field("Color", Color);
-  r.Field("DropG", DropG);
+  REFLECT(r, Id);
+  REFLECT(r, Name);
+  REFLECT(r, Image);
+  REFLECT(r, Hp);
+  REFLECT(r, CoreColor);
+  REFLECT(r, Color);
+  REFLECT(r, DropG);
   r.Field("DropItem", DropItem.Span());
   r.Field("DropMeat", DropMeat.Span());
-  r.Field("SaveSus", SaveSus);
-  r.Field("Rarerity", Rarerity);
-  r.Field("LvAppear", LvAppear);
-  r.Field("LvDisAppear", LvDisAppear);
-  r.Field("PointPower", PointPower);
-  r.Field("PointColor", PointColor);
-  r.Ref("Customer", Customer);
-  r.Ref("CustomerBase", CustomerBase);
-  r.Field("CusCol", CusCol);
-  r.Field("ColorChangeSpan", ColorChangeSpan);
-  r.Ref("ParticleG", ParticleG);
+  REFLECT(r, SaveSus);
+  REFLECT(r, Rarerity);
+  REFLECT(r, LvAppear);
+  REFLECT(r, LvDisAppear);
+  REFLECT(r, PointPower);
+  REFLECT(r, PointColor);
+  REFLECT(r, Customer);
+  REFLECT(r, CustomerBase);
+  REFLECT(r, CusCol);
+  REFLECT(r, ColorChangeSpan);
+  REFLECT(r, ParticleG);
 }

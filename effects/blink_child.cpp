@@ -11,6 +11,6 @@ void BlinkChild::Update() {
 }
 
 void BlinkChild::Reflect(Reflector& r) {
-  r.Ref("Self", Self);
-  r.Ref("HideBlinker", HideBlinker);
+  REFLECT(r, Self);
+  REFLECT(r, HideBlinker);
 }

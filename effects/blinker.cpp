@@ -23,13 +23,13 @@ void Blinker::Update() {
 }
 
 void Blinker::Reflect(Reflector& r) {
-  r.Field("nextTime", nextTime);
-  r.Field("interval", interval);
-  r.Ref("Target", Target);
-  r.Field("TargetCol", TargetCol);
-  r.Field("ColR", ColR);
-  r.Field("ColG", ColG);
-  r.Field("ColB", ColB);
-  r.Field("ColA", ColA);
-  r.Field("count", count);
+  REFLECT(r, nextTime);
+  REFLECT(r, interval);
+  REFLECT(r, Target);
+  REFLECT(r, TargetCol);
+  REFLECT(r, ColR);
+  REFLECT(r, ColG);
+  REFLECT(r, ColB);
+  REFLECT(r, ColA);
+  REFLECT(r, count);
 }

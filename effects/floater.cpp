@@ -29,11 +29,11 @@ void Floater::Update() {
 }
 
 void Floater::Reflect(Reflector& r) {
-  r.Field("nextTime", nextTime);
-  r.Field("interval", interval);
-  r.Ref("Target", Target);
-  r.Field("count", count);
-  r.Field("ForceX", ForceX);
-  r.Field("ForceY", ForceY);
-  r.Field("ForcePower", ForcePower);
+  REFLECT(r, nextTime);
+  REFLECT(r, interval);
+  REFLECT(r, Target);
+  REFLECT(r, count);
+  REFLECT(r, ForceX);
+  REFLECT(r, ForceY);
+  REFLECT(r, ForcePower);
 }

@@ -35,6 +35,6 @@ void Glower::GlowStop() {
 }
 
 void Glower::Reflect(Reflector& r) {
-  r.Ref("Myself", Myself);
-  r.Field("GlowFlag", GlowFlag);
+  REFLECT(r, Myself);
+  REFLECT(r, GlowFlag);
 }

@@ -79,9 +79,9 @@ void Glower2::GlowRareTypeStop() {
 }
 
 void Glower2::Reflect(Reflector& r) {
-  r.Ref("Script", Script);
-  r.Ref("Myself", Myself);
-  r.Field("ColorChangeSpan", ColorChangeSpan);
-  r.Field("MotoColor", MotoColor);
-  r.Field("CusCol", CusCol);
+  REFLECT(r, Script);
+  REFLECT(r, Myself);
+  REFLECT(r, ColorChangeSpan);
+  REFLECT(r, MotoColor);
+  REFLECT(r, CusCol);
 }

@@ -27,6 +27,6 @@ void PixelBase::Restore() {
 }
 
 void PixelBase::Reflect(Reflector& r) {
-  r.Field("cashPosition", cashPosition);
-  r.Field("cashSize", cashSize);
+  REFLECT(r, cashPosition);
+  REFLECT(r, cashSize);
 }

@@ -27,6 +27,6 @@ void SelectButton::UnSelect() {
 }
 
 void SelectButton::Reflect(Reflector& r) {
-  r.Ref("Self", Self);
-  r.Ref("Script", Script);
+  REFLECT(r, Self);
+  REFLECT(r, Script);
 }

@@ -11,22 +11,22 @@ constexpr float kTimeEpsilon = 1e-6f;
 }  // namespace
 
 void ParticleEmitter::Reflect(Reflector& r) {
-  r.Field("StartColor", StartColor);
-  r.Field("StartSize", StartSize);
-  r.Field("MaxParticles", MaxParticles);
-  r.Field("Rate", Rate);
-  r.Field("Burst", Burst);
-  r.Field("Duration", Duration);
-  r.Field("Lifetime", Lifetime);
-  r.Field("Speed", Speed);
-  r.Field("SpeedJitter", SpeedJitter);
-  r.Field("Angle", Angle);
-  r.Field("SpreadAngle", SpreadAngle);
-  r.Field("Gravity", Gravity);
-  r.Field("EndScale", EndScale);
-  r.Field("FadeOut", FadeOut);
-  r.Field("Sprite", Sprite);
-  r.Field("PlayOnAwake", PlayOnAwake);
+  REFLECT(r, StartColor);
+  REFLECT(r, StartSize);
+  REFLECT(r, MaxParticles);
+  REFLECT(r, Rate);
+  REFLECT(r, Burst);
+  REFLECT(r, Duration);
+  REFLECT(r, Lifetime);
+  REFLECT(r, Speed);
+  REFLECT(r, SpeedJitter);
+  REFLECT(r, Angle);
+  REFLECT(r, SpreadAngle);
+  REFLECT(r, Gravity);
+  REFLECT(r, EndScale);
+  REFLECT(r, FadeOut);
+  REFLECT(r, Sprite);
+  REFLECT(r, PlayOnAwake);
 }
 
 void ParticleEmitter::Awake() {

@@ -90,15 +90,15 @@ Body2D::Body2D(const Body2D& o)
 Body2D::~Body2D() { DestroyBody(); }
 
 void Body2D::Reflect(Reflector& r) {
-  r.Field("Dynamic", Dynamic);
-  r.Field("Mass", Mass);
-  r.Field("GravityScale", GravityScale);
-  r.Field("LinearDamping", LinearDamping);
-  r.Field("Friction", Friction);
-  r.Field("Restitution", Restitution);
-  r.Field("FixedRotation", FixedRotation);
-  r.Field("ColliderEnabled", ColliderEnabled);
-  r.Field("ColliderSize", ColliderSize);
+  REFLECT(r, Dynamic);
+  REFLECT(r, Mass);
+  REFLECT(r, GravityScale);
+  REFLECT(r, LinearDamping);
+  REFLECT(r, Friction);
+  REFLECT(r, Restitution);
+  REFLECT(r, FixedRotation);
+  REFLECT(r, ColliderEnabled);
+  REFLECT(r, ColliderSize);
 }
 
 void Body2D::Awake() {

@@ -61,3 +61,19 @@ class NullReflector : public Reflector {
   void Ref(const char*, ObjRef&) override {}
   void Refs(const char*, std::vector<ObjRef>&) override {}
 };
+
+// Reflects a member under its own name, written once: REFLECT(r, FPS) is
+// r.Field("FPS", FPS); a reference or a list of references goes to Ref or Refs,
+// a fixed-size array to its span. REFLECT_OPTIONAL(r, Menu) is
+// r.OptionalRef("Menu", Menu). A name that differs from the member, and a choice,
+// are written out with Field, Ref or Choice.
+inline void ReflectMember(Reflector& r, const char* name, ObjRef& v) { r.Ref(name, v); }
+inline void ReflectMember(Reflector& r, const char* name, std::vector<ObjRef>& v) {
+  r.Refs(name, v);
+}
+template <class T>
+void ReflectMember(Reflector& r, const char* name, T& v) {
+  r.Field(name, v);
+}
+#define REFLECT(r, member) ReflectMember((r), #member, (member))
+#define REFLECT_OPTIONAL(r, member) (r).OptionalRef(#member, (member))

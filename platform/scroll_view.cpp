@@ -61,7 +61,7 @@ void ScrollView::Apply() {
 }
 
 void ScrollView::Reflect(Reflector& r) {
-  r.Ref("Content", Content);
-  r.Field("WheelStep", WheelStep);
-  r.Field("Offset", Offset);
+  REFLECT(r, Content);
+  REFLECT(r, WheelStep);
+  REFLECT(r, Offset);
 }

@@ -12,30 +12,30 @@ constexpr const char* kVAlignNames[] = {"top", "middle", "bottom"};
 }  // namespace
 
 void Image::Reflect(Reflector& r) {
-  r.Field("Sprite", Sprite);
-  r.Field("Col", Col);
-  r.Field("CatchTaps", CatchTaps);
-  r.Field("Visible", Visible);
+  REFLECT(r, Sprite);
+  REFLECT(r, Col);
+  REFLECT(r, CatchTaps);
+  REFLECT(r, Visible);
 }
 
 void Text::Reflect(Reflector& r) {
-  r.Field("Value", Value);
-  r.Field("Size", Size);
-  r.Field("Col", Col);
+  REFLECT(r, Value);
+  REFLECT(r, Size);
+  REFLECT(r, Col);
   int h = static_cast<int>(Align);
   r.Choice("Align", h, kHAlignNames);
   Align = static_cast<HAlign>(std::clamp(h, 0, 2));
   int v = static_cast<int>(VAlignment);
   r.Choice("VAlignment", v, kVAlignNames);
   VAlignment = static_cast<VAlign>(std::clamp(v, 0, 2));
-  r.Field("LineSpacing", LineSpacing);
-  r.Field("PointFilter", PointFilter);
+  REFLECT(r, LineSpacing);
+  REFLECT(r, PointFilter);
 }
 
 void Button::Reflect(Reflector& r) {
-  r.Field("Interactable", Interactable);
-  r.Field("DisabledTint", DisabledTint);
-  r.Field("PressedTint", PressedTint);
+  REFLECT(r, Interactable);
+  REFLECT(r, DisabledTint);
+  REFLECT(r, PressedTint);
   // The targets are references like any other, so a cloned template's button
   // calls the clone's own components rather than the template's.
   for (Action& a : OnClick) r.Ref("OnClick", a.target);
@@ -71,21 +71,21 @@ void Button::Click() {
 }
 
 void Shadow::Reflect(Reflector& r) {
-  r.Field("Col", Col);
-  r.Field("Offset", Offset);
-  r.Field("Spread", Spread);
+  REFLECT(r, Col);
+  REFLECT(r, Offset);
+  REFLECT(r, Spread);
 }
 
 void CanvasScaler::Reflect(Reflector& r) {
-  r.Field("Reference", Reference);
-  r.Field("Match", Match);
+  REFLECT(r, Reference);
+  REFLECT(r, Match);
 }
 
 void GridLayout::Reflect(Reflector& r) {
-  r.Field("Cell", Cell);
-  r.Field("Spacing", Spacing);
-  r.Field("Columns", Columns);
-  r.Field("Top", Top);
+  REFLECT(r, Cell);
+  REFLECT(r, Spacing);
+  REFLECT(r, Columns);
+  REFLECT(r, Top);
 }
 
 void GridLayout::LateUpdate() {

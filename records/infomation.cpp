@@ -67,12 +67,12 @@ void Infomation::GlowOff() {
 }
 
 void Infomation::Reflect(Reflector& r) {
-  r.Ref("Self", Self);
-  r.Ref("StatPlayer", StatPlayer);
-  r.Ref("Script", Script);
-  r.Field("CusCol", CusCol);
-  r.Field("ColorChangeSpan", ColorChangeSpan);
-  r.Field("CoreColor", CoreColor);
-  r.Field("Color", Color);
-  r.OptionalRef("ParticleG", ParticleG);
+  REFLECT(r, Self);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, Script);
+  REFLECT(r, CusCol);
+  REFLECT(r, ColorChangeSpan);
+  REFLECT(r, CoreColor);
+  REFLECT(r, Color);
+  REFLECT_OPTIONAL(r, ParticleG);
 }

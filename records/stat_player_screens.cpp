@@ -6,11 +6,11 @@
 #include "records/stat_player.h"
 
 void StatPlayer::ReflectScreens(Reflector& r) {
-  r.OptionalRef("Menu", Menu);
-  r.OptionalRef("Game", Game);
-  r.OptionalRef("HighScore", HighScore);
-  r.OptionalRef("Library", Library);
-  r.OptionalRef("Setting", Setting);
+  REFLECT_OPTIONAL(r, Menu);
+  REFLECT_OPTIONAL(r, Game);
+  REFLECT_OPTIONAL(r, HighScore);
+  REFLECT_OPTIONAL(r, Library);
+  REFLECT_OPTIONAL(r, Setting);
   // Names end in the slot number: "Score1", "ScoreButton1", "TextMaxG1" ...
   static const auto names = [] {
     std::array<std::array<std::string, 5>, 5> n;
@@ -22,40 +22,40 @@ void StatPlayer::ReflectScreens(Reflector& r) {
   std::array<ObjRef, 5>* lists[5] = {&Score, &ScoreButton, &TextMaxG, &TextMaxLv, &TextMaxDays};
   for (int k = 0; k < 5; ++k)
     for (int s = 0; s < 5; ++s) r.OptionalRef(names[k][s].c_str(), (*lists[k])[s]);
-  r.OptionalRef("ScoreInfo", ScoreInfo);
-  r.OptionalRef("ScoreEndCard", ScoreEndCard);
-  r.OptionalRef("InfoRank", InfoRank);
-  r.OptionalRef("InfoResult", InfoResult);
-  r.OptionalRef("InfoG", InfoG);
-  r.OptionalRef("InfoLv", InfoLv);
-  r.OptionalRef("InfoDays", InfoDays);
-  r.OptionalRef("InfoPlayCount", InfoPlayCount);
-  r.OptionalRef("InfoGetG", InfoGetG);
-  r.OptionalRef("InfoCustomerNumber", InfoCustomerNumber);
-  r.OptionalRef("InfoVictory", InfoVictory);
-  r.OptionalRef("InfoKill", InfoKill);
-  r.OptionalRef("LibraryField", LibraryField);
-  r.OptionalRef("HatenaPrefab", HatenaPrefab);
-  r.OptionalRef("LibCompleteNumber", LibCompleteNumber);
-  r.OptionalRef("InfoWindow", InfoWindow);
-  r.OptionalRef("LibName", LibName);
-  r.OptionalRef("LibText", LibText);
-  r.OptionalRef("LibDropName", LibDropName);
-  r.OptionalRef("LibDropPower", LibDropPower);
-  r.OptionalRef("LibDropSus", LibDropSus);
-  r.OptionalRef("LibMeatName", LibMeatName);
-  r.OptionalRef("LibMeatPower", LibMeatPower);
-  r.OptionalRef("LibMeatSus", LibMeatSus);
-  r.OptionalRef("LibDropG", LibDropG);
-  r.OptionalRef("LibHp", LibHp);
-  r.OptionalRef("LibSaveSus", LibSaveSus);
-  r.OptionalRef("LibPopLv", LibPopLv);
-  r.OptionalRef("LibDisLv", LibDisLv);
-  r.OptionalRef("LibRare", LibRare);
-  r.OptionalRef("LibImage", LibImage);
-  r.OptionalRef("LibImageBase", LibImageBase);
-  r.OptionalRef("LibDropImage", LibDropImage);
-  r.OptionalRef("LibMeatImage", LibMeatImage);
+  REFLECT_OPTIONAL(r, ScoreInfo);
+  REFLECT_OPTIONAL(r, ScoreEndCard);
+  REFLECT_OPTIONAL(r, InfoRank);
+  REFLECT_OPTIONAL(r, InfoResult);
+  REFLECT_OPTIONAL(r, InfoG);
+  REFLECT_OPTIONAL(r, InfoLv);
+  REFLECT_OPTIONAL(r, InfoDays);
+  REFLECT_OPTIONAL(r, InfoPlayCount);
+  REFLECT_OPTIONAL(r, InfoGetG);
+  REFLECT_OPTIONAL(r, InfoCustomerNumber);
+  REFLECT_OPTIONAL(r, InfoVictory);
+  REFLECT_OPTIONAL(r, InfoKill);
+  REFLECT_OPTIONAL(r, LibraryField);
+  REFLECT_OPTIONAL(r, HatenaPrefab);
+  REFLECT_OPTIONAL(r, LibCompleteNumber);
+  REFLECT_OPTIONAL(r, InfoWindow);
+  REFLECT_OPTIONAL(r, LibName);
+  REFLECT_OPTIONAL(r, LibText);
+  REFLECT_OPTIONAL(r, LibDropName);
+  REFLECT_OPTIONAL(r, LibDropPower);
+  REFLECT_OPTIONAL(r, LibDropSus);
+  REFLECT_OPTIONAL(r, LibMeatName);
+  REFLECT_OPTIONAL(r, LibMeatPower);
+  REFLECT_OPTIONAL(r, LibMeatSus);
+  REFLECT_OPTIONAL(r, LibDropG);
+  REFLECT_OPTIONAL(r, LibHp);
+  REFLECT_OPTIONAL(r, LibSaveSus);
+  REFLECT_OPTIONAL(r, LibPopLv);
+  REFLECT_OPTIONAL(r, LibDisLv);
+  REFLECT_OPTIONAL(r, LibRare);
+  REFLECT_OPTIONAL(r, LibImage);
+  REFLECT_OPTIONAL(r, LibImageBase);
+  REFLECT_OPTIONAL(r, LibDropImage);
+  REFLECT_OPTIONAL(r, LibMeatImage);
 }
 
 void RegisterRecordsScreenActions(ComponentRegistry& reg) {

@@ -22,9 +22,9 @@ void StoreNotice::Update() {
 }
 
 void StoreNotice::Reflect(Reflector& r) {
-  r.Ref("Panel", Panel);
-  r.Ref("Label", Label);
-  r.Field("Seconds", Seconds);
+  REFLECT(r, Panel);
+  REFLECT(r, Label);
+  REFLECT(r, Seconds);
 }
 
 void RegisterStoreNotice(ComponentRegistry& reg) { reg.Add<StoreNotice>(); }

@@ -124,12 +124,76 @@ constexpr const char* kSundayOffers[8] = {
     "ActButtonPolice1", "ActButtonPolice2", "ActButtonChurch1", "ActButtonChurch2",
     "ActButtonHome1",   "ActButtonHome2",   "ActButtonMarket1", "ActButtonMarket2"};
 
+// Every object the bot looks at or taps, besides the Sunday controls above; each
+// is looked up once, before the first run, and a missing one stops the bot.
+constexpr const char* kWatched[] = {
+    "ActionDispose",
+    "ActionEndOK",
+    "Button4Items",
+    "Button4Items1",
+    "Button4Items2",
+    "Button4Items3",
+    "Button4Items4",
+    "Button6Items",
+    "Button6Items1",
+    "Button6Items2",
+    "Button6Items3",
+    "Button6Items4",
+    "Button6Items5",
+    "Button6Items6",
+    "ButtonSelectItem",
+    "ButtonStart",
+    "CustomerField",
+    "EndButton0",
+    "EndButton1",
+    "EndButton2",
+    "Game",
+    "GetText",
+    "HighScore",
+    "HighScoreBack",
+    "LvUpOKButton",
+    "Menu",
+    "MessageText",
+    "PopupAction",
+    "PopupActionSkipTapBlock",
+    "PopupDisposeItem",
+    "PopupDisposeItemOK",
+    "PopupGameOver",
+    "PopupGameOverOK",
+    "PopupGameOverText",
+    "PopupGetItem",
+    "PopupGetItemOK",
+    "PopupLoad",
+    "PopupLoadCancel",
+    "PopupLvUp",
+    "PopupRankIn",
+    "PopupRankInOK",
+    "PopupResultG",
+    "PopupResultGOK",
+    "PopupSave",
+    "PopupSaveCancel",
+    "PopupSaveSus",
+    "PopupSaveSusValue",
+    "PopupSelectAction",
+    "SaveSusOKButton",
+    "SelectButtonOK",
+    "StoryAll",
+    "StoryNextButton",
+    "StorySkipButton",
+    "Suuzi",
+    "TutorialAll",
+    "TutorialEndButton",
+    "TutorialNextButton",
+    "TutorialSkipButton",
+};
+
 class Bot {
  public:
   Bot(Game& game, std::ostream& out, const AutoplayOptions& options)
       : game_(game), out_(out), shots_(options.shotDir), options_(options) {}
 
   int Play() {
+    if (!Bind()) return 1;
     const int runs = std::max(1, options_.runs);
     out_ << "autoplay: " << runs << (runs == 1 ? " run" : " runs") << ", seed "
          << game_.Options().seed << ", strategy " << AutoplayStrategyName(options_.strategy)
@@ -194,6 +258,7 @@ class Bot {
     std::string ending;
   } track_;
   mutable std::unordered_map<std::string, ObjectHandle> handles_;
+  ObjectHandle script_;  // the object tagged "Script"
 
   int run_ = 0;
   bool inRun_ = false;
@@ -231,14 +296,44 @@ class Bot {
   double Now() const { return game_.Svc().clock.Time; }
   Scene& GetScene() const { return game_.GetScene(); }
 
-  // Scene objects by name; the handles notice an object that is gone.
+  // Looks up every name the bot uses and the controllers' object once; false,
+  // with the names missing, when the scene lacks any of them.
+  bool Bind() {
+    std::vector<std::string> missing;
+    auto bind = [&](const char* name) {
+      if (GameObject* o = GetScene().Find(name)) {
+        handles_[name] = o->Handle();
+      } else {
+        missing.push_back(name);
+      }
+    };
+    for (const char* n : kWatched) bind(n);
+    for (const char* n : kSundayPlaces) bind(n);
+    for (const char* n : kSundayOffers) bind(n);
+    if (GameObject* s = GetScene().FindWithTag("Script")) {
+      script_ = s->Handle();
+    } else {
+      missing.push_back("#Script");
+    }
+    if (missing.empty()) return true;
+    out_ << "autoplay: the scene has no object named";
+    for (const std::string& n : missing) out_ << " \"" << n << "\"";
+    out_ << "\n";
+    out_.flush();
+    return false;
+  }
+
+  // Scene objects by name, among those bound before the first run; the handles
+  // notice an object that is gone (and one made again under the same name).
   GameObject* Find(const std::string& name) const {
     auto it = handles_.find(name);
-    if (it != handles_.end()) {
-      if (GameObject* o = GetScene().Resolve(it->second)) return o;
+    if (it == handles_.end()) {
+      out_ << "autoplay: \"" << name << "\" is not among the names bound at the start\n";
+      return nullptr;
     }
+    if (GameObject* o = GetScene().Resolve(it->second)) return o;
     GameObject* o = GetScene().Find(name);
-    if (o) handles_[name] = o->Handle();
+    if (o) it->second = o->Handle();
     return o;
   }
   static bool Shown(const GameObject* o) { return o && o->IsAlive() && o->ActiveInHierarchy(); }
@@ -262,7 +357,7 @@ class Bot {
 
   template <class T>
   T* OnScript() const {
-    GameObject* s = GetScene().FindWithTag("Script");
+    GameObject* s = GetScene().Resolve(script_);
     return s ? s->Get<T>() : nullptr;
   }
   ::StatGame* Run() const { return GetScene().FindComponent<::StatGame>(); }
@@ -522,7 +617,8 @@ class Bot {
         "run %d: ended on day %d (%s)  money %d  karma %s  level %d  served %d customers, "
         "satisfied %d, took %d  (%.0f s of game time)",
         run_, st->StatDays, how, st->StatG, numeric::FloatText(st->StatSus).c_str(), st->StatLv,
-        gc ? gc->MaxCustomer : 0, gc ? gc->MaxCustomerVictory : 0, gc ? gc->MaxKill : 0, seconds);
+        gc ? gc->runState.MaxCustomer : 0, gc ? gc->runState.MaxCustomerVictory : 0,
+        gc ? gc->runState.MaxKill : 0, seconds);
     out_ << buf;
     if (!endCard_.empty()) out_ << "  end card: " << endCard_;
     out_ << "\n";
@@ -550,7 +646,7 @@ class Bot {
     list(track_.karma, [&](float v) { j << numeric::FloatText(v); });
     j << ",\"levels\":";
     list(track_.level, [&](int v) { j << v; });
-    j << ",\"kills\":" << (gc ? gc->MaxKill : 0) << ",\"offers\":";
+    j << ",\"kills\":" << (gc ? gc->runState.MaxKill : 0) << ",\"offers\":";
     list(track_.offers, [&](const std::string& v) { j << JsonString(v); });
     j << "}";
     return j.str();

@@ -14,10 +14,10 @@ namespace {
 // final value. `step` applies one step and reports whether the object lives.
 template <class StepFn, class FinalFn>
 Co StepSequence(GameController* self, float Time, StepFn step, FinalFn final) {
-  float N = Time * static_cast<float>(self->FPS);
+  float N = Time * static_cast<float>(self->look.FPS);
   for (int Count = 0; static_cast<float>(Count) <= N; ++Count) {
     if (!step(N)) co_return;
-    co_await Wait(Time / static_cast<float>(self->FPS));
+    co_await Wait(Time / static_cast<float>(self->look.FPS));
   }
   final();
   co_await NextFrame();
@@ -107,10 +107,12 @@ Co GameController::XYChangeCoroutine(ObjRef ChangeObject, float GoX, float GoY, 
       });
 }
 
-Co GameController::Blink(ObjRef Customer, ObjRef Base, Color GOColor, float DelayTime, int mode) {
+Co GameController::Blink(ObjRef Customer, ObjRef Base, Color GOColor, float DelayTime,
+                         BlinkBase mode) {
   co_await Wait(DelayTime);
   if (auto* i = Customer.As<Image>()) i->Col = GOColor;
-  if (auto* b = Base.As<Image>()) b->Col = mode != 0 ? Color::White() : Color::Clear();
+  if (auto* b = Base.As<Image>())
+    b->Col = mode == BlinkBase::White ? Color::White() : Color::Clear();
   co_await NextFrame();
 }
 
@@ -122,4 +124,13 @@ void GameController::DestroyHeart() {
 void GameController::DestroyG() {
   Scene& scene = GetScene();
   for (GameObject* o : scene.FindAllWithTag("G")) scene.Destroy(o);
+}
+
+void LookSettings::Reflect(Reflector& r) {
+  REFLECT(r, FPS);
+  REFLECT(r, SusGreen);
+  REFLECT(r, ExpBlue);
+  REFLECT(r, GYellow);
+  REFLECT(r, GCopper);
+  REFLECT(r, GSilver);
 }

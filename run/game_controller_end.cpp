@@ -7,8 +7,8 @@
 using namespace run;
 
 void GameController::LevelUp() {
-  PopupResultG->SetActive(false);
-  ExpDrawingFlag = 0;
+  day.PopupResultG->SetActive(false);
+  served.ExpDrawingFlag = 0;
   auto* lv = Lv(*this);
   ::StatGame* st = Run(*this);
   if (!lv || !st || !lv->LvUpCondition()) {
@@ -18,26 +18,26 @@ void GameController::LevelUp() {
   // Experience restarts from zero; any excess over 100 is dropped.
   st->StatExp = 0;
   PlaySE(*this, "LvUp");
-  PopupLvUp->SetActive(true);
-  SetText(PopupLvUpText, "レベルアップ！");
+  day.PopupLvUp->SetActive(true);
+  SetText(ending.PopupLvUpText, "レベルアップ！");
   // The figure shown is the leaving level's cut; the cut made is the new level's.
-  if (auto* t = PopupLvUpSusText.As<Text>()) {
-    t->Col = ExpBlue;
+  if (auto* t = ending.PopupLvUpSusText.As<Text>()) {
+    t->Col = look.ExpBlue;
     t->Value = std::to_string(lv->LvUpSus);
   }
   if (auto* hud = Hud(*this)) hud->LvUp(1);
-  SetText(PopupLvUpLevel, "レベル " + std::to_string(st->StatLv) + " に なりました");
+  SetText(ending.PopupLvUpLevel, "レベル " + std::to_string(st->StatLv) + " に なりました");
   lv->LvUpSaveSus();
   if (auto* cc = Customers(*this)) cc->GetCustomerData(st->StatLv);
   auto* p = Player(*this);
   if (p && p->FlagTutorialFirstLvup == 0) {
-    SetInteractable(LvUpOKButton, false);
+    SetInteractable(ending.LvUpOKButton, false);
     if (auto* t = Tutorial(*this)) t->StartTutorial("FirstLvup");
   }
 }
 
 void GameController::CheckGameOver() {
-  PopupLvUp->SetActive(false);
+  day.PopupLvUp->SetActive(false);
   if (auto* hud = Hud(*this)) hud->DrawExp();
   ::StatGame* st = Run(*this);
   if (!st) return;
@@ -52,19 +52,19 @@ void GameController::CheckGameOver() {
 }
 
 void GameController::RoundEnd() {
-  PopupAction->SetActive(false);
-  PopupGetItem->SetActive(false);
+  day.PopupAction->SetActive(false);
+  day.PopupGetItem->SetActive(false);
   BeforeStartAnim();
   CustomerDestroy();
-  RoundStart(2);
+  RoundStart(DayStart::NextDay);
 }
 
 void GameController::GameOver() {
   CustomerDestroy();
   DestroyG();
   DestroyHeart();
-  PopupHand->SetActive(false);
-  CustomerField->SetActive(false);
+  day.PopupHand->SetActive(false);
+  day.CustomerField->SetActive(false);
   ::StatGame* st = Run(*this);
   auto* story = OnScript<StoryController>(*this);
   if (!st || !story) return;
@@ -72,8 +72,8 @@ void GameController::GameOver() {
 }
 
 void GameController::DaysEnd() {
-  PopupHand->SetActive(false);
-  CustomerField->SetActive(false);
+  day.PopupHand->SetActive(false);
+  day.CustomerField->SetActive(false);
   ::StatGame* st = Run(*this);
   auto* story = OnScript<StoryController>(*this);
   if (!st || !story) return;
@@ -97,14 +97,14 @@ int GameController::GetEndFine(const std::string& NowStoryKey) {
 }
 
 void GameController::EndCard(const std::string& EndMassage, int BDFlag, const std::string& EndKey) {
-  CustomerField->SetActive(false);
-  Button4Items->SetActive(false);
-  PopupHand->SetActive(false);
-  Message->SetActive(false);
-  if (auto* i = PopupGameOverEndcard.As<Image>()) i->Sprite = "Endcard/" + EndKey;
-  SetText(PopupGameOverText, EndMassage);
-  PopupGameOver->SetActive(true);
-  BadEndFlag = BDFlag;
+  day.CustomerField->SetActive(false);
+  day.Button4Items->SetActive(false);
+  day.PopupHand->SetActive(false);
+  screens.Message->SetActive(false);
+  if (auto* i = ending.PopupGameOverEndcard.As<Image>()) i->Sprite = "Endcard/" + EndKey;
+  SetText(ending.PopupGameOverText, EndMassage);
+  day.PopupGameOver->SetActive(true);
+  runState.BadEndFlag = BDFlag;
 }
 
 void GameController::RankInOrNot() {
@@ -114,14 +114,14 @@ void GameController::RankInOrNot() {
   GetHighScore();
   if (p->CheckHighScore() != 0) {
     p->WriteHighScore();
-    if (BadEndFlag == 0) {
+    if (runState.BadEndFlag == 0) {
       OpenRankIn();
       return;
     }
   }
   // No place in the table, or a bad ending: a hint for the next run, which
   // leads back to the menu.
-  PopupGameOver->SetActive(false);
+  day.PopupGameOver->SetActive(false);
   if (auto* story = OnScript<StoryController>(*this))
     story->RandomEndHint();
   else
@@ -129,9 +129,10 @@ void GameController::RankInOrNot() {
 }
 
 void GameController::OpenRankIn() {
-  for (ObjRef* r : {&CustomerField, &Button4Items, &PopupHand, &Message, &PopupGameOver})
+  for (ObjRef* r : {&day.CustomerField, &day.Button4Items, &day.PopupHand, &screens.Message,
+                    &day.PopupGameOver})
     (*r)->SetActive(false);
-  PopupRankIn->SetActive(true);
+  day.PopupRankIn->SetActive(true);
   PlaySE(*this, "SEGoodEnd");
 }
 
@@ -139,13 +140,22 @@ void GameController::GetHighScore() {
   auto* p = Player(*this);
   ::StatGame* st = Run(*this);
   if (!p || !st) return;
-  p->MaxKill = MaxKill;
-  p->MaxCustomer = MaxCustomer;
-  p->MaxCustomerVictory = MaxCustomerVictory;
-  p->MaxGetG = MaxGetG;
+  p->MaxKill = runState.MaxKill;
+  p->MaxCustomer = runState.MaxCustomer;
+  p->MaxCustomerVictory = runState.MaxCustomerVictory;
+  p->MaxGetG = runState.MaxGetG;
   p->MaxG = st->StatG;
   p->MaxLv = st->StatLv;
   p->MaxDays = std::min(st->StatDays, st->MaxDays);
+}
+
+void EndRefs::Reflect(Reflector& r) {
+  REFLECT(r, PopupLvUpText);
+  REFLECT(r, PopupLvUpSusText);
+  REFLECT(r, LvUpOKButton);
+  REFLECT(r, PopupLvUpLevel);
+  REFLECT(r, PopupGameOverText);
+  REFLECT(r, PopupGameOverEndcard);
 }
 
 void RegisterEndActions(ComponentRegistry& reg) {

@@ -61,7 +61,7 @@ void GameController::HolyDay(int Mode) {
   if (hud) hud->DrawAll();
   // A resumed Sunday keeps the offers it was saved with; any other draws new ones
   // and ends the blessing of the week before.
-  if (Mode != 1) {
+  if (Mode != DayStart::Resumed) {
     if (auto* lv = Lv(*this)) {
       st->PoliceCost1 = lv->ActPolice(0, 0);
       st->PoliceReturn1 = lv->ActPolice(1, 0);
@@ -84,40 +84,42 @@ void GameController::HolyDay(int Mode) {
   }
   if (hud) hud->DrawModify();
 
-  SetLabel(PoliceCost1, st->PoliceCost1, &GYellow);
-  SetLabel(PoliceReturn1, st->PoliceReturn1, &ExpBlue);
-  SetLabel(PoliceCost2, st->PoliceCost2, &GYellow);
-  SetLabel(PoliceReturn2, st->PoliceReturn2, &ExpBlue);
-  SetLabel(ChurchReturn1, st->ChurchReturn1, &ExpBlue);
-  SetLabel(ChurchReturn2, st->ChurchReturn2, &GYellow);
-  SetLabel(HomeReturn1, st->HomeReturn1, &ExpBlue);
-  SetLabel(HomeReturn2, st->HomeReturn2, nullptr);  // keeps the scene's colour
+  SetLabel(outing.PoliceCost1, st->PoliceCost1, &look.GYellow);
+  SetLabel(outing.PoliceReturn1, st->PoliceReturn1, &look.ExpBlue);
+  SetLabel(outing.PoliceCost2, st->PoliceCost2, &look.GYellow);
+  SetLabel(outing.PoliceReturn2, st->PoliceReturn2, &look.ExpBlue);
+  SetLabel(outing.ChurchReturn1, st->ChurchReturn1, &look.ExpBlue);
+  SetLabel(outing.ChurchReturn2, st->ChurchReturn2, &look.GYellow);
+  SetLabel(outing.HomeReturn1, st->HomeReturn1, &look.ExpBlue);
+  SetLabel(outing.HomeReturn2, st->HomeReturn2, nullptr);  // keeps the scene's colour
   if (hud) {
     hud->DrawMarketItem(st->MarketItem1, st->MarketCost1, 0);
     hud->DrawMarketItem(st->MarketItem2, st->MarketCost2, 1);
   }
 
   // The hand can be looked at while choosing.
-  PopupHand->SetActive(true);
-  Hand->SetActive(false);
-  HandButton->SetActive(true);
-  ActionDispose->SetActive(false);
-  ActionEndOK->SetActive(false);
+  day.PopupHand->SetActive(true);
+  day.Hand->SetActive(false);
+  day.HandButton->SetActive(true);
+  outing.ActionDispose->SetActive(false);
+  outing.ActionEndOK->SetActive(false);
   HolyDaySelect();
 }
 
 void GameController::HolyDaySelect() {
   if (auto* s = Story(*this)) s->SkipActionReadLine();
   MessageDraw("どこ に でかけますか？");
-  PopupSelectAction->SetActive(true);
-  for (ObjRef* r : {&ActButtonPolice, &ActButtonChurch, &ActButtonHome, &ActButtonMarket})
+  day.PopupSelectAction->SetActive(true);
+  for (ObjRef* r : {&outing.ActButtonPolice, &outing.ActButtonChurch, &outing.ActButtonHome,
+                    &outing.ActButtonMarket})
     (*r)->SetActive(false);
-  PopupAction->SetActive(false);
-  SetText(ActMessageText, "");
+  day.PopupAction->SetActive(false);
+  SetText(outing.ActMessageText, "");
   auto* p = Player(*this);
   if (p && p->FlagTutorialFirstHolyday == 0) {
     // The tutorial's end makes them usable again.
-    for (ObjRef* r : {&ButtonPolice, &ButtonChurch, &ButtonHome, &ButtonMarket, &HandButton})
+    for (ObjRef* r : {&outing.ButtonPolice, &outing.ButtonChurch, &outing.ButtonHome,
+                      &outing.ButtonMarket, &day.HandButton})
       SetInteractable(*r, false);
     if (auto* t = Tutorial(*this)) t->StartTutorial("FirstHolyday");
   }
@@ -126,27 +128,27 @@ void GameController::HolyDaySelect() {
 // Going to a place: its person, picture and name, the greeting typed out, the
 // place's offer panel, and the back control while nothing is taken.
 static void Visit(GameController& g, const Place& place, ObjRef& panel) {
-  g.ButtonActionBack->SetActive(true);
-  g.PopupSelectAction->SetActive(false);
-  g.PopupAction->SetActive(true);
+  g.outing.ButtonActionBack->SetActive(true);
+  g.day.PopupSelectAction->SetActive(false);
+  g.day.PopupAction->SetActive(true);
   panel->SetActive(true);
-  SetPicture(g.ActHito1, "Face/Miyako");
-  SetPicture(g.ActHito2, place.face);
-  SetPicture(g.ActPlacePict, place.picture);
-  SetText(g.ActPlaceText, place.name);
-  g.ActMessage->SetActive(true);
+  SetPicture(g.outing.ActHito1, "Face/Miyako");
+  SetPicture(g.outing.ActHito2, place.face);
+  SetPicture(g.outing.ActPlacePict, place.picture);
+  SetText(g.outing.ActPlaceText, place.name);
+  g.outing.ActMessage->SetActive(true);
   if (auto* s = Story(g)) s->ActionReadLine(place.greeting, place.voice);
   g.MessageDraw(place.prompt);
 }
 
-void GameController::ActionPolice() { Visit(*this, kPolice, ActButtonPolice); }
-void GameController::ActionChurch() { Visit(*this, kChurch, ActButtonChurch); }
-void GameController::ActionHome() { Visit(*this, kHome, ActButtonHome); }
-void GameController::ActionMarket() { Visit(*this, kMarket, ActButtonMarket); }
+void GameController::ActionPolice() { Visit(*this, kPolice, outing.ActButtonPolice); }
+void GameController::ActionChurch() { Visit(*this, kChurch, outing.ActButtonChurch); }
+void GameController::ActionHome() { Visit(*this, kHome, outing.ActButtonHome); }
+void GameController::ActionMarket() { Visit(*this, kMarket, outing.ActButtonMarket); }
 
 // What a taken offer does first: no way back, the greeting stops.
 static void OfferTaken(GameController& g) {
-  g.ButtonActionBack->SetActive(false);
+  g.outing.ButtonActionBack->SetActive(false);
   if (auto* s = Story(g)) s->SkipActionReadLine();
 }
 
@@ -155,44 +157,44 @@ static void OfferTaken(GameController& g) {
 static void OfferDone(GameController& g, ObjRef& next) {
   g.MessageDraw("");
   next->SetActive(true);
-  g.Hand->SetActive(false);
-  g.HandButton->SetActive(false);
+  g.day.Hand->SetActive(false);
+  g.day.HandButton->SetActive(false);
 }
 
 void GameController::ActionPoliceResult(int type) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   OfferTaken(*this);
-  const int price = type == 0 ? st->PoliceCost1 : st->PoliceCost2;
-  const int cut = type == 0 ? st->PoliceReturn1 : st->PoliceReturn2;
+  const int price = type == Offer::First ? st->PoliceCost1 : st->PoliceCost2;
+  const int cut = type == Offer::First ? st->PoliceReturn1 : st->PoliceReturn2;
   if (auto* hud = Hud(*this)) {
     hud->GUp(-price);
     hud->SusUp(-static_cast<float>(cut));
   }
-  ActButtonPolice->SetActive(false);
+  outing.ActButtonPolice->SetActive(false);
   PlaySE(*this, "GGet");
   if (auto* s = Story(*this))
     s->ActionReadLine("オヤ おとしもの だね？\nあずかって おこう", "SEVoiceMan");
-  OfferDone(*this, ActionEndOK);
+  OfferDone(*this, outing.ActionEndOK);
 }
 
 void GameController::ActionChurchResult(int type) {
   ::StatGame* st = Run(*this);
   if (!st) return;
   OfferTaken(*this);
-  if (type == 0) {
+  if (type == Offer::First) {
     st->ModifySus = -st->ChurchReturn1;
   } else {
     st->ModifyG = st->ChurchReturn2;
   }
-  ActButtonChurch->SetActive(false);
+  outing.ActButtonChurch->SetActive(false);
   if (auto* s = Story(*this))
-    s->ActionReadLine(type == 0 ? "あなたの つみ が\nやわらぎます ように…"
-                                : "あなたの うりあげ が\nふえます ように…",
+    s->ActionReadLine(type == Offer::First ? "あなたの つみ が\nやわらぎます ように…"
+                                           : "あなたの うりあげ が\nふえます ように…",
                       "SEVoiceWoman");
   PlaySE(*this, "SEMahouHoly");
   if (auto* hud = Hud(*this)) hud->DrawModify();
-  OfferDone(*this, ActionEndOK);
+  OfferDone(*this, outing.ActionEndOK);
 }
 
 void GameController::ActionHomeResult(int type) {
@@ -202,51 +204,80 @@ void GameController::ActionHomeResult(int type) {
   for (int k = 1; k <= 4; ++k) {
     ItemRecord& r = *st->Slot(k);
     if (r.Name() == "None") continue;
-    if (type == 1) {
+    if (type == Offer::Second) {
       r[2] = std::to_string(std::min(99, Prepared(r.Power(), 100 + st->HomeReturn2)));
     } else {
       r[4] = std::to_string(Prepared(r.Sus(), 100 - st->HomeReturn1));
     }
   }
-  ActButtonHome->SetActive(false);
+  outing.ActButtonHome->SetActive(false);
   if (auto* s = Story(*this))
     s->ActionReadLine(
-        type == 1 ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
+        type == Offer::Second ? "おいしく なれ。\nおいしく なれ。" : "きよく なれ。\nきよく なれ。",
         "SEVoiceMan");
   PlaySE(*this, "SEMahouHoly");
-  OfferDone(*this, ActionEndOK);
+  OfferDone(*this, outing.ActionEndOK);
 }
 
 void GameController::ActionMarketResult(int type) {
   ::StatGame* st = Run(*this);
   if (!st) return;
-  ButtonActionBack->SetActive(false);
-  st->Item5 = type == 0 ? st->MarketItem1 : st->MarketItem2;
+  outing.ButtonActionBack->SetActive(false);
+  st->Item5 = type == Offer::First ? st->MarketItem1 : st->MarketItem2;
   // Taken even when the money is short: the counter stops at 0.
-  if (auto* hud = Hud(*this)) hud->GUp(-(type == 0 ? st->MarketCost1 : st->MarketCost2));
-  ActButtonMarket->SetActive(false);
+  if (auto* hud = Hud(*this)) hud->GUp(-(type == Offer::First ? st->MarketCost1 : st->MarketCost2));
+  outing.ActButtonMarket->SetActive(false);
   PlaySE(*this, "GGet");
   if (auto* s = Story(*this)) s->ActionReadLine("まいど……。", "SEVoiceOld");
-  OfferDone(*this, ActionDispose);
+  OfferDone(*this, outing.ActionDispose);
 }
 
 void GameController::ActionMarketDispose() {
   ::StatGame* st = Run(*this);
   if (!st) return;
-  PopupAction->SetActive(false);
-  ObjRef* slots[6] = {&Button6Items1, &Button6Items2, &Button6Items3,
-                      &Button6Items4, &Button6Items5, &Button6Items6};
+  day.PopupAction->SetActive(false);
+  ObjRef* slots[6] = {&day.Button6Items1, &day.Button6Items2, &day.Button6Items3,
+                      &day.Button6Items4, &day.Button6Items5, &day.Button6Items6};
   for (int k = 0; k < 6; ++k) SetInteractable(*slots[k], !st->Slot(k + 1)->IsNone());
   if (auto* hud = Hud(*this)) hud->DrawItem6();
-  Button6Items->SetActive(true);
-  Button6Items6->SetActive(true);
-  Button6Items5->SetActive(true);
-  Svc().tweens.MoveY(Button6Items->Handle(), 0, 0.5f, Ease::Linear, Space::Local);
+  day.Button6Items->SetActive(true);
+  day.Button6Items6->SetActive(true);
+  day.Button6Items5->SetActive(true);
+  Svc().tweens.MoveY(day.Button6Items->Handle(), 0, 0.5f, Ease::Linear, Space::Local);
   SelectOK();
 }
 
 void GameController::ActionSerifSkip() {
   if (auto* s = Story(*this)) s->ActionReadLineSkip();
+}
+
+void OutingRefs::Reflect(Reflector& r) {
+  REFLECT(r, ButtonPolice);
+  REFLECT(r, ButtonChurch);
+  REFLECT(r, ButtonHome);
+  REFLECT(r, ButtonMarket);
+  REFLECT(r, ActHito1);
+  REFLECT(r, ActHito2);
+  REFLECT(r, ActPlacePict);
+  REFLECT(r, ActPlaceText);
+  REFLECT(r, ActMessage);
+  REFLECT(r, ActMessageText);
+  REFLECT(r, ActButtonPolice);
+  REFLECT(r, ActButtonChurch);
+  REFLECT(r, ActButtonHome);
+  REFLECT(r, ActButtonMarket);
+  REFLECT(r, PoliceCost1);
+  REFLECT(r, PoliceReturn1);
+  REFLECT(r, PoliceCost2);
+  REFLECT(r, PoliceReturn2);
+  REFLECT(r, ChurchReturn1);
+  REFLECT(r, ChurchReturn2);
+  REFLECT(r, HomeReturn1);
+  REFLECT(r, HomeReturn2);
+  REFLECT(r, ButtonActionBack);
+  REFLECT(r, ActionEndOK);
+  REFLECT(r, ActionDispose);
+  REFLECT(r, PopupActionSkipTapBlock);
 }
 
 void RegisterHolidayActions(ComponentRegistry& reg) {

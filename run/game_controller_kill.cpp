@@ -31,25 +31,24 @@ void IntoHand(::StatGame& st, const ItemRecord& r) {
 void GameController::BeforeDispose() {
   ::StatGame* st = Run(*this);
   if (!st) return;
-  for (ObjRef* img : {&SelectItemImage1, &SelectItemImage2})
-    if (IsTopTag((*img)->Tag)) MaxKill += 1;
-  if (auto* a = SelectItemImage1.As<StatItem>()) st->Item5 = RecordOf(*a);
-  if (auto* b = SelectItemImage2.As<StatItem>()) st->Item6 = RecordOf(*b);
-  ObjRef* slots[6] = {&Button6Items1, &Button6Items2, &Button6Items3,
-                      &Button6Items4, &Button6Items5, &Button6Items6};
+  for (ObjRef* img : {&selection.SelectItemImage1, &selection.SelectItemImage2})
+    if (IsTopTag((*img)->Tag)) runState.MaxKill += 1;
+  if (auto* a = selection.SelectItemImage1.As<StatItem>()) st->Item5 = RecordOf(*a);
+  if (auto* b = selection.SelectItemImage2.As<StatItem>()) st->Item6 = RecordOf(*b);
+  ObjRef* slots[6] = {&day.Button6Items1, &day.Button6Items2, &day.Button6Items3,
+                      &day.Button6Items4, &day.Button6Items5, &day.Button6Items6};
   for (int k = 0; k < 6; ++k) SetInteractable(*slots[k], !st->Slot(k + 1)->IsNone());
   if (auto* hud = Hud(*this)) hud->DrawItem6();
 }
 
-Co GameController::CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef Sus, float T2,
-                                float T3, float T4) {
+Co GameController::CustomerKill(ObjRef Image, ObjRef Base, ObjRef Name, ObjRef Power, ObjRef Sus,
+                                float T2, float T3, float T4) {
   GameObject* pic = Image.Get();
   auto* item = Image.As<StatItem>();
   if (!pic || !item) co_return;
   const Color itemCol = item->Col;
   const int humanId = item->HumanId;
   const Color customerCol = pic->Get<::Image>() ? pic->Get<::Image>()->Col : Color::White();
-  ObjRef base(pic->Find("Base"));
   // Killing a customer is what opens its kind in the library.
   if (humanId != 0) {
     if (auto* p = Player(*this)) {
@@ -59,14 +58,17 @@ Co GameController::CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef 
     }
   }
   Svc().tweens.Shake(pic->Handle(), {5, 5}, T2 + T3);
-  for (const char* name : {"ParticleBlood", "ParticleBloodBack", "ParticleBloodGas"})
-    if (GameObject* o = pic->Find(name))
-      if (auto* pe = o->Get<ParticleEmitter>()) {
-        pe->StartColor = customerCol;
-        pe->Play();
-      }
+  const bool first = Image == selection.SelectItemImage1;
+  for (const ObjRef* blood :
+       {first ? &selection.SelectItemImage1Blood : &selection.SelectItemImage2Blood,
+        first ? &selection.SelectItemImage1BloodBack : &selection.SelectItemImage2BloodBack,
+        first ? &selection.SelectItemImage1BloodGas : &selection.SelectItemImage2BloodGas})
+    if (auto* pe = blood->As<ParticleEmitter>()) {
+      pe->StartColor = customerCol;
+      pe->Play();
+    }
   StartSequence(FadeOutCoroutine(Image, T3));
-  StartSequence(FadeOutCoroutine(base, T3));
+  StartSequence(FadeOutCoroutine(Base, T3));
   StartSequence(TextFadeOutCoroutine(Name, T3));
   StartSequence(TextFadeOutCoroutine(Power, T3));
   StartSequence(TextFadeOutCoroutine(Sus, T3));
@@ -89,16 +91,16 @@ Co GameController::CustomerKill(ObjRef Image, ObjRef Name, ObjRef Power, ObjRef 
   StartSequence(ColorChangeCoroutine(Image, itemCol, settle));
   StartSequence(TextColorChangeCoroutine(Name, Color::White(), settle));
   StartSequence(TextColorChangeCoroutine(Power, Color::White(), settle));
-  StartSequence(TextColorChangeCoroutine(Sus, SusGreen, settle));
+  StartSequence(TextColorChangeCoroutine(Sus, look.SusGreen, settle));
   co_await Wait(T4);
   co_await NextFrame();
 }
 
 Co GameController::KillSaveSusOrNot() {
   RaiseBlock();
-  const float till5 = MemoTill5Time;
-  auto* a = SelectItemImage1.As<StatItem>();
-  auto* b = SelectItemImage2.As<StatItem>();
+  const float till5 = killTimes.MemoTill5Time;
+  auto* a = selection.SelectItemImage1.As<StatItem>();
+  auto* b = selection.SelectItemImage2.As<StatItem>();
   const int save1 = a ? a->SaveSus : 0, save2 = b ? b->SaveSus : 0;
   if (save1 > 0 || save2 > 0) {
     const std::string name1 = a ? a->HumanName : "", name2 = b ? b->HumanName : "";
@@ -106,14 +108,14 @@ Co GameController::KillSaveSusOrNot() {
     KillSaveSus(name1, name2, static_cast<float>(save1), static_cast<float>(save2));
     // The karma count-down lays its own blocker over the pop-up: the OK is
     // offered once the meter has settled, so the first tap on it counts.
-    SetInteractable(SaveSusOKButton, false);
+    SetInteractable(kill.SaveSusOKButton, false);
     if (auto* hud = Hud(*this)) {
       const ObjectHandle counter = hud->Object().Handle();
       co_await Until([this, counter] { return !Svc().seq.IsRunning(counter, "SusUpCoroutine"); });
     }
-    SetInteractable(SaveSusOKButton, true);
+    SetInteractable(kill.SaveSusOKButton, true);
   } else {
-    AfterCustomerKill(0);
+    AfterCustomerKill(KillEnd::NoSave);
   }
   LowerBlock();
   co_await NextFrame();
@@ -136,12 +138,12 @@ void GameController::KillSaveSus(const std::string& HumanName1, const std::strin
     Svc().log.Write("SaveSusの人名が両方空なのにSaveSusが呼ばれている");
     line2 = "なにものか を もてなして";
   }
-  SetText(PopupSaveSusName1, line1);
-  SetText(PopupSaveSusName2, line2);
-  SetText(PopupSaveSusValue, numeric::FloatText(value));
+  SetText(kill.PopupSaveSusName1, line1);
+  SetText(kill.PopupSaveSusName2, line2);
+  SetText(kill.PopupSaveSusValue, numeric::FloatText(value));
   if (auto* hud = Hud(*this)) hud->SusUp(-(SaveSus1 + SaveSus2));
   PlaySE(*this, "SEMahouHoly");
-  PopupSaveSus->SetActive(true);
+  day.PopupSaveSus->SetActive(true);
 }
 
 void GameController::AfterCustomerKill(int mode) {
@@ -149,31 +151,32 @@ void GameController::AfterCustomerKill(int mode) {
 }
 
 Co GameController::AfterCustomerKillCoroutine(int mode) {
-  const float T6 = MemoTime6, T7 = MemoTime7;
-  const float Till5 = mode == 1 ? 0.f : MemoTill5Time;
+  const float T6 = killTimes.MemoTime6, T7 = killTimes.MemoTime7;
+  const float Till5 = mode == KillEnd::AfterSave ? 0.f : killTimes.MemoTill5Time;
   const float TillAll = T6 + T7;
-  PopupSaveSus->SetActive(false);
+  day.PopupSaveSus->SetActive(false);
   co_await Wait(Till5);
 
-  StartSequence(XYChangeCoroutine(SelectItem1, 335, 150, T6 * 0.5f));
-  StartSequence(XYChangeCoroutine(SelectItem2, 335, 150, T6 * 0.5f));
+  StartSequence(XYChangeCoroutine(selection.SelectItem1, 335, 150, T6 * 0.5f));
+  StartSequence(XYChangeCoroutine(selection.SelectItem2, 335, 150, T6 * 0.5f));
   // The slot's own labels would hang out of the shrinking frame; the six-slot
   // panel that slides over it shows the same ingredients with theirs.
-  for (ObjRef* label : {&SelectItemName1, &SelectItemPower1, &SelectItemSus1, &SelectItemName2,
-                        &SelectItemPower2, &SelectItemSus2})
+  for (ObjRef* label :
+       {&selection.SelectItemName1, &selection.SelectItemPower1, &selection.SelectItemSus1,
+        &selection.SelectItemName2, &selection.SelectItemPower2, &selection.SelectItemSus2})
     StartSequence(TextFadeOutCoroutine(*label, T6 * 0.05f));
   auto& tw = Svc().tweens;
-  tw.MoveY(SelectItemImage1->Handle(), 19, T6, Ease::Linear, Space::Local);
-  tw.MoveY(SelectItemImage2->Handle(), 19, T6, Ease::Linear, Space::Local);
-  tw.MoveY(SelectItem1->Handle(), -200, T6, Ease::Linear, Space::Local);
-  tw.MoveY(SelectItem2->Handle(), -200, T6, Ease::Linear, Space::Local);
-  Button6Items->SetActive(true);
-  tw.MoveY(Button6Items->Handle(), 0, T6, Ease::Linear, Space::Local);
+  tw.MoveY(selection.SelectItemImage1->Handle(), 19, T6, Ease::Linear, Space::Local);
+  tw.MoveY(selection.SelectItemImage2->Handle(), 19, T6, Ease::Linear, Space::Local);
+  tw.MoveY(selection.SelectItem1->Handle(), -200, T6, Ease::Linear, Space::Local);
+  tw.MoveY(selection.SelectItem2->Handle(), -200, T6, Ease::Linear, Space::Local);
+  day.Button6Items->SetActive(true);
+  tw.MoveY(day.Button6Items->Handle(), 0, T6, Ease::Linear, Space::Local);
   co_await Wait(TillAll);
 
-  Button6Items6->SetActive(true);
-  Button6Items5->SetActive(true);
-  ButtonSelectItem->SetActive(false);
+  day.Button6Items6->SetActive(true);
+  day.Button6Items5->SetActive(true);
+  selection.ButtonSelectItem->SetActive(false);
   LowerBlock();
   SelectOK();
   co_await NextFrame();
@@ -185,8 +188,8 @@ void GameController::Dispose(int ItemNum) {
   if (st) {
     ItemRecord* slot = st->Slot(ItemNum >= 1 && ItemNum <= 5 ? ItemNum : 6);
     if (slot && !slot->IsNone()) {
-      PopupDisposeItem->SetActive(true);
-      SetText(PopupDisposeText, (*slot)[0] + "\n を すてます。");
+      day.PopupDisposeItem->SetActive(true);
+      SetText(kill.PopupDisposeText, (*slot)[0] + "\n を すてます。");
       if (auto* hud = Hud(*this)) hud->DrawDisposeItem(*slot);
       st->DisposeItemID = ItemNum;
     }
@@ -195,13 +198,13 @@ void GameController::Dispose(int ItemNum) {
 }
 
 void GameController::DisposeCancel() {
-  PopupDisposeItem->SetActive(false);
+  day.PopupDisposeItem->SetActive(false);
   if (::StatGame* st = Run(*this)) st->DisposeItemID = 0;
 }
 
 void GameController::DisposeOK() {
   RaiseBlock();
-  PopupDisposeItem->SetActive(false);
+  day.PopupDisposeItem->SetActive(false);
   ::StatGame* st = Run(*this);
   if (st) {
     if (st->DisposeItemID >= 1 && st->DisposeItemID <= 6) {
@@ -214,7 +217,7 @@ void GameController::DisposeOK() {
     st->Item5 = ItemRecord::None();
     st->Item6 = ItemRecord::None();
   }
-  Button6Items->SetActive(false);
+  day.Button6Items->SetActive(false);
   LowerBlock();
   RoundEnd();
 }
@@ -225,11 +228,20 @@ void GameController::GetPickUp() {
   if (!st || !lv) return;
   ItemRecord r = lv->GetPickUpItem();
   IntoHand(*st, r);
-  PopupGetItem->SetActive(true);
-  PopupHand->SetActive(false);
-  SetText(PopupGetText,
+  day.PopupGetItem->SetActive(true);
+  day.PopupHand->SetActive(false);
+  SetText(kill.PopupGetText,
           "だれも まんぞく しなかったので、\nそのへんで" + r[0] + "\n を ひろいました");
   if (auto* hud = Hud(*this)) hud->DrawGetItem(r);
+}
+
+void KillRefs::Reflect(Reflector& r) {
+  REFLECT(r, PopupSaveSusName1);
+  REFLECT(r, PopupSaveSusName2);
+  REFLECT(r, PopupSaveSusValue);
+  REFLECT(r, SaveSusOKButton);
+  REFLECT(r, PopupDisposeText);
+  REFLECT(r, PopupGetText);
 }
 
 void RegisterKillActions(ComponentRegistry& reg) {

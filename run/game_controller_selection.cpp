@@ -19,10 +19,10 @@ struct SlotRefs {
 };
 SlotRefs SlotOf(GameController& g, int n) {
   if (n == 1)
-    return {g.SelectItemImage1, g.SelectItemImage1Base, g.SelectItemName1, g.SelectItemPower1,
-            g.SelectItemSus1};
-  return {g.SelectItemImage2, g.SelectItemImage2Base, g.SelectItemName2, g.SelectItemPower2,
-          g.SelectItemSus2};
+    return {g.selection.SelectItemImage1, g.selection.SelectItemImage1Base,
+            g.selection.SelectItemName1, g.selection.SelectItemPower1, g.selection.SelectItemSus1};
+  return {g.selection.SelectItemImage2, g.selection.SelectItemImage2Base,
+          g.selection.SelectItemName2, g.selection.SelectItemPower2, g.selection.SelectItemSus2};
 }
 // A slot picture without a picture draws nothing (not a black block).
 void SetSprite(const ObjRef& r, const std::string& sprite) {
@@ -34,13 +34,21 @@ void SetSprite(const ObjRef& r, const std::string& sprite) {
 void SetColor(const ObjRef& r, Color c) {
   if (auto* i = r.As<Image>()) i->Col = c;
 }
+// A pick's box is there while it is alive and shown.
+bool Shown(const ObjRef& box) {
+  GameObject* o = box.Get();
+  return o && o->ActiveInHierarchy();
+}
+void DestroyShown(Scene& scene, const ObjRef& box) {
+  if (Shown(box)) scene.Destroy(box.Get());  // the reference then reads empty
+}
 }  // namespace
 
 void GameController::Select() {
-  PopupLvUp->SetActive(false);
-  PopupHand->SetActive(true);
-  HandButton->SetActive(true);
-  Hand->SetActive(false);
+  day.PopupLvUp->SetActive(false);
+  day.PopupHand->SetActive(true);
+  day.HandButton->SetActive(true);
+  day.Hand->SetActive(false);
   Scene& scene = GetScene();
   for (GameObject* o : scene.FindAllWithTag("Winner")) scene.Destroy(o);
   std::vector<GameObject*> losers = scene.FindAllWithTag("Loser");
@@ -48,11 +56,12 @@ void GameController::Select() {
   if (losers.empty()) {
     GetPickUp();
   } else {
-    ButtonSelectItem->SetActive(true);
-    for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+    selection.ButtonSelectItem->SetActive(true);
+    for (ObjRef* r :
+         {&day.Button4Items1, &day.Button4Items2, &day.Button4Items3, &day.Button4Items4})
       SetInteractable(*r, false);
-    CustomerFieldCollider->SetActive(false);
-    CustomerFieldBack->SetActive(false);
+    day.CustomerFieldCollider->SetActive(false);
+    day.CustomerFieldBack->SetActive(false);
     if (auto* hud = Hud(*this)) hud->DrawItem4();
     std::vector<GameObject*> offer;
     if (auto* sorter = Sort(*this)) offer = sorter->LoserSort(losers);
@@ -92,9 +101,9 @@ void GameController::Select() {
                         numeric::ParseFloat(drop[4]), static_cast<int>(x), -90,
                         "Item" + std::to_string(i), 0);
     }
-    SetText(MessageText, " ２つえらんでＯＫ  わくタップでキャンセル");
+    SetText(screens.MessageText, " ２つえらんでＯＫ  わくタップでキャンセル");
     SelectStart();
-    SetInteractable(SelectButtonOK, false);
+    SetInteractable(selection.SelectButtonOK, false);
   }
   auto* p = Player(*this);
   if (!p) return;
@@ -105,7 +114,7 @@ void GameController::Select() {
     key = "FirstSaveSus";
   }
   if (!key.empty()) {
-    SetInteractable(HandButton, false);
+    SetInteractable(day.HandButton, false);
     if (auto* t = Tutorial(*this)) t->StartTutorial(key);
   }
 }
@@ -114,8 +123,8 @@ void GameController::SelectStart() {
   DestroyG();
   DestroyHeart();
   Scene& scene = GetScene();
-  for (const char* tag : {"Box1", "Box2"})
-    if (GameObject* o = scene.FindWithTag(tag)) scene.Destroy(o);
+  DestroyShown(scene, picks.Box1);
+  DestroyShown(scene, picks.Box2);
   for (int n = 1; n <= 2; ++n) {
     SlotRefs s = SlotOf(*this, n);
     SetSprite(s.image, "");
@@ -126,7 +135,7 @@ void GameController::SelectStart() {
     SetText(s.name, "");
     SetText(s.power, "");
     SetText(s.sus, "");
-    if (auto* t = s.sus.As<Text>()) t->Col = SusGreen;
+    if (auto* t = s.sus.As<Text>()) t->Col = look.SusGreen;
     // Faded out by the last hand-over.
     for (const ObjRef* r : {&s.name, &s.power})
       if (auto* t = r->As<Text>()) t->Col = Color::White();
@@ -143,18 +152,19 @@ void GameController::SelectStart() {
 void GameController::SelectItem(const std::string& TagName) {
   RaiseBlock();
   Scene& scene = GetScene();
-  if (scene.FindWithTag("Box1") && scene.FindWithTag("Box2")) {
+  if (Shown(picks.Box1) && Shown(picks.Box2)) {
     PlaySE(*this, "TapButton");  // two picks at most
     LowerBlock();
     return;
   }
   PlaySE(*this, "SEWaku");
   GameObject* picked = scene.FindWithTag(TagName);
-  int n = scene.FindWithTag("Box1") ? 2 : 1;
+  int n = Shown(picks.Box1) ? 2 : 1;
   GameObject* box = nullptr;
-  if (picked && SelectBoxPrefab) {
-    box = &scene.Instantiate(*SelectBoxPrefab.Get(), picked);
+  if (picked && selection.SelectBoxPrefab) {
+    box = &scene.Instantiate(*selection.SelectBoxPrefab.Get(), picked);
     box->Tag = n == 1 ? "Box1" : "Box2";
+    (n == 1 ? picks.Box1 : picks.Box2) = ObjRef(box);
   }
   SlotRefs s = SlotOf(*this, n);
   auto* slot = s.image.As<StatItem>();
@@ -217,17 +227,17 @@ void GameController::SelectItem(const std::string& TagName) {
   }
   s.image->Tag = TagName;
   s.image->Rect.LocalPosition = {0, 25, 0};
-  if (scene.FindWithTag("Box1") && scene.FindWithTag("Box2")) SetInteractable(SelectButtonOK, true);
+  if (Shown(picks.Box1) && Shown(picks.Box2)) SetInteractable(selection.SelectButtonOK, true);
   LowerBlock();
 }
 
 void GameController::UnSelectItem(const std::string& TagName) {
   RaiseBlock();
   PlaySE(*this, "TapButton");
-  SetInteractable(SelectButtonOK, false);
+  SetInteractable(selection.SelectButtonOK, false);
   int n = TagName == "Box1" ? 1 : 2;
   Scene& scene = GetScene();
-  if (GameObject* box = scene.FindWithTag(n == 1 ? "Box1" : "Box2")) scene.Destroy(box);
+  DestroyShown(scene, n == 1 ? picks.Box1 : picks.Box2);
   SlotRefs s = SlotOf(*this, n);
   SetSprite(s.base, "");
   s.base->SetActive(false);
@@ -252,13 +262,13 @@ void GameController::UnSelectItem(const std::string& TagName) {
 
 void GameController::HandOpen() {
   if (auto* hud = Hud(*this)) hud->DrawItemSelectItem4();
-  Hand->SetActive(true);
-  HandButton->SetActive(false);
+  day.Hand->SetActive(true);
+  day.HandButton->SetActive(false);
 }
 
 void GameController::HandClose() {
-  Hand->SetActive(false);
-  HandButton->SetActive(true);
+  day.Hand->SetActive(false);
+  day.HandButton->SetActive(true);
 }
 
 void GameController::GoSelectOK() { StartSequence(GoSelectOKCoroutine(), "GoSelectOKCoroutine"); }
@@ -268,54 +278,79 @@ Co GameController::GoSelectOKCoroutine() {
   const float T5 = 0.3f, T6 = 0.6f, T7 = 0.1f;
   RaiseBlock();
   MessageDraw("");
-  SelectButtonOK->SetActive(false);
-  PopupHand->SetActive(false);
+  selection.SelectButtonOK->SetActive(false);
+  day.PopupHand->SetActive(false);
   BeforeDispose();
   Scene& scene = GetScene();
   auto& tw = Svc().tweens;
   for (const char* tag : {"Top0", "Top1", "Top2", "Top3", "Item0", "Item1", "Item2", "Item3"})
     if (GameObject* o = scene.FindWithTag(tag))
       tw.MoveY(o->Handle(), 1000, T1, Ease::Linear, Space::Local);
-  const bool customerPicked = IsTopTag(SelectItemImage1->Tag) || IsTopTag(SelectItemImage2->Tag);
+  const bool customerPicked =
+      IsTopTag(selection.SelectItemImage1->Tag) || IsTopTag(selection.SelectItemImage2->Tag);
   if (customerPicked) {
-    tw.MoveY(SelectItem1->Handle(), 30, T1, Ease::Linear, Space::Local);
-    tw.MoveY(SelectItem2->Handle(), 30, T1, Ease::Linear, Space::Local);
-    Hand->SetActive(false);
-    HandButton->SetActive(false);
+    tw.MoveY(selection.SelectItem1->Handle(), 30, T1, Ease::Linear, Space::Local);
+    tw.MoveY(selection.SelectItem2->Handle(), 30, T1, Ease::Linear, Space::Local);
+    day.Hand->SetActive(false);
+    day.HandButton->SetActive(false);
     co_await Wait(T1);
     PlaySE(*this, "Kill");
     for (int n = 1; n <= 2; ++n) {
       SlotRefs s = SlotOf(*this, n);
       if (IsTopTag(s.image->Tag))
-        StartSequence(CustomerKill(s.image, s.name, s.power, s.sus, T2, T3, T4));
+        StartSequence(CustomerKill(s.image, s.base, s.name, s.power, s.sus, T2, T3, T4));
     }
   } else {
     T1 = T2 = T3 = T4 = 0;
   }
   const float Till5Time = T1 + T2 + T3 + T4 + T5;
-  MemoTime6 = T6;
-  MemoTime7 = T7;
-  MemoTill5Time = Till5Time;
+  killTimes.MemoTime6 = T6;
+  killTimes.MemoTime7 = T7;
+  killTimes.MemoTill5Time = Till5Time;
   StartSequence(KillSaveSusOrNot(), "KillSaveSusOrNot");
   co_await NextFrame();
 }
 
 void GameController::SelectOK() {
-  PopupSaveSus->SetActive(false);
+  day.PopupSaveSus->SetActive(false);
   SelectStart();
   Scene& scene = GetScene();
   for (const char* tag : {"Top0", "Top1", "Top2", "Top3", "Item0", "Item1", "Item2", "Item3"})
     if (GameObject* o = scene.FindWithTag(tag)) scene.Destroy(o);
-  SelectItemImage1->Tag = "Untagged";
-  SelectItemImage2->Tag = "Untagged";
-  SetText(MessageText, "どれ を すてますか？");
+  selection.SelectItemImage1->Tag = "Untagged";
+  selection.SelectItemImage2->Tag = "Untagged";
+  SetText(screens.MessageText, "どれ を すてますか？");
   auto* p = Player(*this);
   if (p && p->FlagTutorialFirstDispose == 0) {
-    for (ObjRef* r : {&Button6Items1, &Button6Items2, &Button6Items3, &Button6Items4,
-                      &Button6Items5, &Button6Items6})
+    for (ObjRef* r : {&day.Button6Items1, &day.Button6Items2, &day.Button6Items3,
+                      &day.Button6Items4, &day.Button6Items5, &day.Button6Items6})
       SetInteractable(*r, false);
     if (auto* t = Tutorial(*this)) t->StartTutorial("FirstDispose");
   }
+}
+
+void SelectionRefs::Reflect(Reflector& r) {
+  REFLECT(r, ButtonSelectItem);
+  REFLECT(r, SelectItem1);
+  REFLECT(r, SelectItem2);
+  REFLECT(r, SelectItemImage1);
+  REFLECT(r, SelectItemImage2);
+  REFLECT(r, SelectButtonOK);
+  REFLECT(r, SelectItemImage1Base);
+  REFLECT(r, SelectItemImage2Base);
+  REFLECT(r, SelectItemName1);
+  REFLECT(r, SelectItemName2);
+  REFLECT(r, SelectItemPower1);
+  REFLECT(r, SelectItemPower2);
+  REFLECT(r, SelectItemSus1);
+  REFLECT(r, SelectItemSus2);
+  REFLECT(r, SelectBoxPrefab);
+  REFLECT(r, SelectItemImage1Blood);
+  REFLECT(r, SelectItemImage1BloodBack);
+  REFLECT(r, SelectItemImage1BloodGas);
+  REFLECT(r, SelectItemImage2Blood);
+  REFLECT(r, SelectItemImage2BloodBack);
+  REFLECT(r, SelectItemImage2BloodGas);
 }
 
 void RegisterSelectionActions(ComponentRegistry& reg) {

@@ -4,18 +4,7 @@
 #include "run/run_access.h"
 #include "story/story_controller.h"
 
-namespace {
-// The labels whose font textures the controller switches to point filtering.
-constexpr const char* kPointLabels[] = {
-    "PopupResultGTextG", "PopupResultGTextExp", "PopupResultGTextSus", "PopupSaveSusName1",
-    "PopupSaveSusName2", "PopupSaveSusValue",   "ActPlaceText",        "ActMessageText",
-    "PoliceCost1",       "PoliceReturn1",       "PoliceCost2",         "PoliceReturn2",
-    "ChurchReturn1",     "ChurchReturn2",       "HomeReturn1",         "HomeReturn2",
-    "PopupDisposeText",  "PopupGetText",        "PopupLvUpText",       "PopupLvUpSusText",
-    "PopupGameOverText", "MessageText"};
-}  // namespace
-
-void GameController::Awake() { Svc().app.TargetFrameRate = FPS; }
+void GameController::Awake() { Svc().app.TargetFrameRate = look.FPS; }
 
 void GameController::Start() {
   auto& app = Svc().app;
@@ -25,7 +14,7 @@ void GameController::Start() {
   float ratio = static_cast<float>(app.ScreenWidth) / static_cast<float>(app.ScreenHeight);
   if (ratio > 0.5625f) {
     log.Write("横長");
-    if (auto* scaler = CanvasMain.As<CanvasScaler>()) scaler->Match = 1;
+    if (auto* scaler = screens.CanvasMain.As<CanvasScaler>()) scaler->Match = 1;
   } else if (ratio == 0.5625f) {
     log.Write("ちょうど");
   } else {
@@ -34,19 +23,28 @@ void GameController::Start() {
 
   BeforeStartAnim();
 
-  SusGreen = {1, 0.1764706f, 0.22745098f, 1};
-  ExpBlue = {0.09411765f, 1, 0.5882353f, 1};
-  GYellow = {1, 0.8862745f, 0.5058824f, 1};
-  GCopper = {0.7490196f, 0.49019608f, 0.4f, 1};
-  GSilver = {0.84705883f, 0.84705883f, 0.84705883f, 1};
+  look.SusGreen = {1, 0.1764706f, 0.22745098f, 1};
+  look.ExpBlue = {0.09411765f, 1, 0.5882353f, 1};
+  look.GYellow = {1, 0.8862745f, 0.5058824f, 1};
+  look.GCopper = {0.7490196f, 0.49019608f, 0.4f, 1};
+  look.GSilver = {0.84705883f, 0.84705883f, 0.84705883f, 1};
 
   app.AutorotatePortrait = false;
   app.AutorotatePortraitUpsideDown = false;
   app.AutorotateLandscapeLeft = false;
   app.AutorotateLandscapeRight = false;
 
-  for (const char* name : kPointLabels)
-    if (GameObject* o = GetScene().Find(name)) Point(o->Get<Text>());
+  // The labels whose font textures are drawn with point filtering.
+  for (const ObjRef* label :
+       {&serving.PopupResultGTextG, &serving.PopupResultGTextExp, &serving.PopupResultGTextSus,
+        &kill.PopupSaveSusName1,    &kill.PopupSaveSusName2,      &kill.PopupSaveSusValue,
+        &outing.ActPlaceText,       &outing.ActMessageText,       &outing.PoliceCost1,
+        &outing.PoliceReturn1,      &outing.PoliceCost2,          &outing.PoliceReturn2,
+        &outing.ChurchReturn1,      &outing.ChurchReturn2,        &outing.HomeReturn1,
+        &outing.HomeReturn2,        &kill.PopupDisposeText,       &kill.PopupGetText,
+        &ending.PopupLvUpText,      &ending.PopupLvUpSusText,     &ending.PopupGameOverText,
+        &screens.MessageText})
+    Point(label->As<Text>());
 
   GoMenu();
 }
@@ -56,34 +54,34 @@ void GameController::Point(Text* TargetText) {
 }
 
 void GameController::RaiseBlock() {
-  TapBlock->SetActive(true);
-  if (auto* es = EventSystem.As<::EventSystem>()) es->SetEnabled(false);
+  screens.TapBlock->SetActive(true);
+  if (auto* es = screens.EventSystem.As<::EventSystem>()) es->SetEnabled(false);
 }
 
 void GameController::LowerBlock() {
-  TapBlock->SetActive(false);
-  if (auto* es = EventSystem.As<::EventSystem>()) es->SetEnabled(true);
+  screens.TapBlock->SetActive(false);
+  if (auto* es = screens.EventSystem.As<::EventSystem>()) es->SetEnabled(true);
 }
 
 void GameController::GoMenu() {
   CustomerDestroy();
-  Menu->SetActive(true);
-  HighScore->SetActive(false);
-  Library->SetActive(false);
-  Game->SetActive(false);
-  Setting->SetActive(false);
+  screens.Menu->SetActive(true);
+  screens.HighScore->SetActive(false);
+  screens.Library->SetActive(false);
+  screens.Game->SetActive(false);
+  screens.Setting->SetActive(false);
   BeforeStartAnim();
 }
 
 void GameController::GameOpening() {
-  Menu->SetActive(false);
-  HighScore->SetActive(false);
-  Library->SetActive(false);
-  Game->SetActive(true);
-  Status->SetActive(false);
-  StoryAll->SetActive(false);
-  TutorialAll->SetActive(false);
-  Setting->SetActive(false);
+  screens.Menu->SetActive(false);
+  screens.HighScore->SetActive(false);
+  screens.Library->SetActive(false);
+  screens.Game->SetActive(true);
+  screens.Status->SetActive(false);
+  screens.StoryAll->SetActive(false);
+  screens.TutorialAll->SetActive(false);
+  screens.Setting->SetActive(false);
   auto* player = run::Player(*this);
   auto* story = run::OnScript<StoryController>(*this);
   if (!player || !story || player->FlagStoryOP != 0) {
@@ -98,28 +96,28 @@ void GameController::GameOpening() {
 }
 
 void GameController::GameStart() {
-  Status->SetActive(true);
-  StoryAll->SetActive(false);
-  TutorialAll->SetActive(false);
+  screens.Status->SetActive(true);
+  screens.StoryAll->SetActive(false);
+  screens.TutorialAll->SetActive(false);
   RaiseBlock();
   auto* player = run::Player(*this);
   if (player) player->LoadCustomerList();
-  for (ObjRef* r : {&ButtonSave, &Button4Items, &Button6Items, &ButtonSelectItem, &PopupResultG,
-                    &PopupDisposeItem})
+  for (ObjRef* r : {&day.ButtonSave, &day.Button4Items, &day.Button6Items,
+                    &selection.ButtonSelectItem, &day.PopupResultG, &day.PopupDisposeItem})
     (*r)->SetActive(false);
-  Message->SetActive(true);
-  CustomerField->SetActive(true);
-  for (ObjRef* r :
-       {&PopupGetItem, &PopupLvUp, &PopupGameOver, &ButtonGoResult, &TapButton, &PopupSave,
-        &PopupLoad, &PopupSaveSus, &PopupAction, &PopupSelectAction, &PopupRankIn})
+  screens.Message->SetActive(true);
+  day.CustomerField->SetActive(true);
+  for (ObjRef* r : {&day.PopupGetItem, &day.PopupLvUp, &day.PopupGameOver, &day.ButtonGoResult,
+                    &day.TapButton, &screens.PopupSave, &screens.PopupLoad, &day.PopupSaveSus,
+                    &day.PopupAction, &day.PopupSelectAction, &day.PopupRankIn})
     (*r)->SetActive(false);
-  PopupHand->SetActive(true);
-  for (ObjRef* r :
-       {&Hand, &HandButton, &Buns1, &Buns2, &Button6Items5, &Button6Items6, &FieldBlock})
+  day.PopupHand->SetActive(true);
+  for (ObjRef* r : {&day.Hand, &day.HandButton, &day.Buns1, &day.Buns2, &day.Button6Items5,
+                    &day.Button6Items6, &day.FieldBlock})
     (*r)->SetActive(false);
-  CustomerFieldBack->SetActive(true);
-  CustomerFieldCollider->SetActive(true);
-  for (ObjRef* r : {&Button4Items1, &Button4Items2, &Button4Items3, &Button4Items4})
+  day.CustomerFieldBack->SetActive(true);
+  day.CustomerFieldCollider->SetActive(true);
+  for (ObjRef* r : {&day.Button4Items1, &day.Button4Items2, &day.Button4Items3, &day.Button4Items4})
     run::SetInteractable(*r, true);
   if (::StatGame* st = run::Run(*this)) st->ResetForRunStart();
   if (auto* hud = run::Hud(*this)) {
@@ -128,9 +126,9 @@ void GameController::GameStart() {
     hud->DrawModify();
     hud->DrawYoubi();
   }
-  run::SetText(MessageText, "");
+  run::SetText(screens.MessageText, "");
   if (player && player->ExistSave == 1) {
-    PopupLoad->SetActive(true);
+    screens.PopupLoad->SetActive(true);
   } else {
     NoLoadStart();
   }
@@ -149,9 +147,9 @@ void PrepareLevel(GameController& g) {
 }  // namespace
 
 void GameController::NoLoadStart() {
-  LoadStartedFlag = 0;
+  runState.LoadStartedFlag = 0;
   RaiseBlock();
-  PopupLoad->SetActive(false);
+  screens.PopupLoad->SetActive(false);
   if (auto* player = run::Player(*this)) player->SaveDelete();
   if (::StatGame* st = run::Run(*this)) {
     st->StatSus = 0;
@@ -160,31 +158,31 @@ void GameController::NoLoadStart() {
     st->StatExp = 0;
     st->StatDays = 0;
   }
-  MaxKill = MaxCustomer = MaxCustomerVictory = MaxGetG = 0;
+  runState.MaxKill = runState.MaxCustomer = runState.MaxCustomerVictory = runState.MaxGetG = 0;
   if (auto* lv = run::Lv(*this)) lv->MakeItemFirst();
   PrepareLevel(*this);
-  RoundStart(0);
+  RoundStart(DayStart::NewRun);
   LowerBlock();
 }
 
 void GameController::LoadStart() {
   RaiseBlock();
-  PopupLoad->SetActive(false);
+  screens.PopupLoad->SetActive(false);
   auto* player = run::Player(*this);
   if (player) player->Load();
-  LoadStartedFlag = 1;
+  runState.LoadStartedFlag = 1;
   if (player) {
-    MaxKill = player->MaxKill;
-    MaxCustomer = player->MaxCustomer;
-    MaxCustomerVictory = player->MaxCustomerVictory;
-    MaxGetG = player->MaxGetG;
+    runState.MaxKill = player->MaxKill;
+    runState.MaxCustomer = player->MaxCustomer;
+    runState.MaxCustomerVictory = player->MaxCustomerVictory;
+    runState.MaxGetG = player->MaxGetG;
   }
   PrepareLevel(*this);
-  RoundStart(1);
+  RoundStart(DayStart::Resumed);
   LowerBlock();
 }
 
-void GameController::OpenSavePopup() { PopupSave->SetActive(true); }
+void GameController::OpenSavePopup() { screens.PopupSave->SetActive(true); }
 
 void GameController::SelectSave() { SaveEnd(); }
 
@@ -196,20 +194,43 @@ void GameController::SaveEnd() {
     // stays in it and is told, here rather than in the store's own notice.
     Svc().store.TakeNotice();
     Svc().log.Write("the save failed; the run goes on in the day");
-    PopupSave->SetActive(false);
+    screens.PopupSave->SetActive(false);
     MessageDraw("セーブ できませんでした。つづけられます");
     return;
   }
   GoMenu();
 }
 
-void GameController::NotSaveContinue() { PopupSave->SetActive(false); }
+void GameController::NotSaveContinue() { screens.PopupSave->SetActive(false); }
 
-void GameController::MessageDraw(const std::string& Text) { run::SetText(MessageText, Text); }
+void GameController::MessageDraw(const std::string& Text) {
+  run::SetText(screens.MessageText, Text);
+}
 
 void GameController::Quit() {
   Svc().app.RunInBackground = false;
   Svc().app.Quit();
+}
+
+void ScreenRefs::Reflect(Reflector& r) {
+  REFLECT(r, Script);
+  REFLECT(r, StatPlayer);
+  REFLECT(r, StatGame);
+  REFLECT(r, CanvasMain);
+  REFLECT(r, Menu);
+  REFLECT(r, Game);
+  REFLECT(r, HighScore);
+  REFLECT(r, Library);
+  REFLECT(r, Setting);
+  REFLECT(r, Status);
+  REFLECT(r, StoryAll);
+  REFLECT(r, TutorialAll);
+  REFLECT(r, PopupLoad);
+  REFLECT(r, PopupSave);
+  REFLECT(r, Message);
+  REFLECT(r, MessageText);
+  REFLECT(r, TapBlock);
+  REFLECT(r, EventSystem);
 }
 
 void RegisterStartupActions(ComponentRegistry& reg) {

@@ -1,7 +1,7 @@
 #pragma once
-// The components the run controller works with, reached the way every
-// controller reaches another: through the objects tagged "Script" and
-// "StatPlayer" and the run state's object. Null when the scene lacks them.
+// The components the run controller works with, reached through the objects its
+// scene binds when it loads: the controllers' object, the player records' and the
+// run state's. Null when the controller was made without a scene.
 #include "data/stat_game.h"
 #include "design/customer_controller.h"
 #include "design/item_controller.h"
@@ -23,11 +23,12 @@ namespace run {
 
 template <class T>
 T* OnScript(const GameController& g) {
-  GameObject* s = g.GetScene().FindWithTag("Script");
-  return s ? s->Get<T>() : nullptr;
+  return g.screens.Script.As<T>();
 }
-inline ::StatGame* Run(const GameController& g) { return g.StatGame.As<::StatGame>(); }
-inline ::StatPlayer* Player(const GameController& g) { return g.StatPlayer.As<::StatPlayer>(); }
+inline ::StatGame* Run(const GameController& g) { return g.screens.StatGame.As<::StatGame>(); }
+inline ::StatPlayer* Player(const GameController& g) {
+  return g.screens.StatPlayer.As<::StatPlayer>();
+}
 inline StatGameController* Hud(const GameController& g) { return OnScript<StatGameController>(g); }
 inline LvDesignController* Lv(const GameController& g) { return OnScript<LvDesignController>(g); }
 inline CustomerController* Customers(const GameController& g) {

@@ -10,7 +10,7 @@ const GameController& RunLinks::Controller() const {
 
 LabelPalette RunLinks::LabelColors() const {
   const GameController& g = Controller();
-  return {g.SusGreen, g.ExpBlue, g.GYellow, g.GCopper, g.GSilver};
+  return {g.look.SusGreen, g.look.ExpBlue, g.look.GYellow, g.look.GCopper, g.look.GSilver};
 }
 
 void RunLinks::PickOffered(const std::string& tag) { Controller().SelectItem(tag); }
@@ -24,13 +24,14 @@ void RunLinks::StartWorkingDay() { Controller().GameStart(); }
 void RunLinks::BackToMenu() { Controller().GoMenu(); }
 
 void RunLinks::ShowOutingTapCatcher(bool on) {
-  if (GameObject* block = Controller().PopupActionSkipTapBlock.Get()) block->SetActive(on);
+  if (GameObject* block = Controller().outing.PopupActionSkipTapBlock.Get()) block->SetActive(on);
 }
 
 std::vector<ObjRef*> RunLinks::TutorialLockedControls() {
   GameController& g = Controller();
-  return {&g.ButtonSave,      &g.Button4Items1, &g.Button4Items2, &g.Button4Items3,
-          &g.Button4Items4,   &g.Button6Items1, &g.Button6Items2, &g.Button6Items3,
-          &g.Button6Items4,   &g.Button6Items5, &g.Button6Items6, &g.LvUpOKButton,
-          &g.SaveSusOKButton, &g.HandButton};
+  return {&g.day.ButtonSave,       &g.day.Button4Items1, &g.day.Button4Items2,
+          &g.day.Button4Items3,    &g.day.Button4Items4, &g.day.Button6Items1,
+          &g.day.Button6Items2,    &g.day.Button6Items3, &g.day.Button6Items4,
+          &g.day.Button6Items5,    &g.day.Button6Items6, &g.ending.LvUpOKButton,
+          &g.kill.SaveSusOKButton, &g.day.HandButton};
 }

@@ -54,35 +54,35 @@ void SoundController::FadeInOutSE(const std::string& SEName, float, float, float
 }
 
 void SoundController::Reflect(Reflector& r) {
-  r.Field("SEGGet", SEGGet);
-  r.Field("SEDoorOpen", SEDoorOpen);
-  r.Field("SEKill", SEKill);
-  r.Field("SETapButton", SETapButton);
-  r.Field("SETapButtonDai", SETapButtonDai);
-  r.Field("SETapButtonHigh1", SETapButtonHigh1);
-  r.Field("SETapButtonHigh2", SETapButtonHigh2);
-  r.Field("SECustomerSelect", SECustomerSelect);
-  r.Field("SEGGetOne", SEGGetOne);
-  r.Field("SELvUp", SELvUp);
-  r.Field("SEHeart", SEHeart);
-  r.Field("SEBurger", SEBurger);
-  r.Field("SEBans", SEBans);
-  r.Field("SEBansSteam", SEBansSteam);
-  r.Field("SEVoiceMan", SEVoiceMan);
-  r.Field("SEVoiceMan2", SEVoiceMan2);
-  r.Field("SEVoiceWoman", SEVoiceWoman);
-  r.Field("SEVoiceOld", SEVoiceOld);
-  r.Field("SEMahou", SEMahou);
-  r.Field("SEMahouHoly", SEMahouHoly);
-  r.Field("SEGoodEnd", SEGoodEnd);
-  r.Field("SEBadEnd", SEBadEnd);
-  r.Field("SEWaku", SEWaku);
-  r.Field("SENoVoice", SENoVoice);
-  r.Field("SEKachi", SEKachi);
-  r.Field("SEVolume", SEVolume);
-  r.Field("BgmVolume", BgmVolume);
-  r.Field("BgmFlag1", BgmFlag1);
-  r.Field("BgmFlag2", BgmFlag2);
+  REFLECT(r, SEGGet);
+  REFLECT(r, SEDoorOpen);
+  REFLECT(r, SEKill);
+  REFLECT(r, SETapButton);
+  REFLECT(r, SETapButtonDai);
+  REFLECT(r, SETapButtonHigh1);
+  REFLECT(r, SETapButtonHigh2);
+  REFLECT(r, SECustomerSelect);
+  REFLECT(r, SEGGetOne);
+  REFLECT(r, SELvUp);
+  REFLECT(r, SEHeart);
+  REFLECT(r, SEBurger);
+  REFLECT(r, SEBans);
+  REFLECT(r, SEBansSteam);
+  REFLECT(r, SEVoiceMan);
+  REFLECT(r, SEVoiceMan2);
+  REFLECT(r, SEVoiceWoman);
+  REFLECT(r, SEVoiceOld);
+  REFLECT(r, SEMahou);
+  REFLECT(r, SEMahouHoly);
+  REFLECT(r, SEGoodEnd);
+  REFLECT(r, SEBadEnd);
+  REFLECT(r, SEWaku);
+  REFLECT(r, SENoVoice);
+  REFLECT(r, SEKachi);
+  REFLECT(r, SEVolume);
+  REFLECT(r, BgmVolume);
+  REFLECT(r, BgmFlag1);
+  REFLECT(r, BgmFlag2);
 }
 
 void RegisterSoundComponents(ComponentRegistry& reg) {

@@ -149,7 +149,7 @@ class Counter : public ComponentT<Counter> {
   static constexpr const char* kTypeName = "Counter";
   int Hits = 0;
   void Hit() { ++Hits; }
-  void Reflect(Reflector& r) override { r.Field("Hits", Hits); }
+  void Reflect(Reflector& r) override { REFLECT(r, Hits); }
 };
 
 // Shows its target once the game clock passes Delay.
@@ -162,8 +162,8 @@ class ShowAfter : public ComponentT<ShowAfter> {
     if (Svc().clock.Time >= Delay && Target && !Target->ActiveSelf()) Target->SetActive(true);
   }
   void Reflect(Reflector& r) override {
-    r.Field("Delay", Delay);
-    r.Ref("Target", Target);
+    REFLECT(r, Delay);
+    REFLECT(r, Target);
   }
 };
 
@@ -175,16 +175,16 @@ class FakeStatGame : public ComponentT<FakeStatGame> {
   float StatSus = 12.5f;
   std::string Item1[5] = {"NikuSyou", "Item/NikuSyou", "10", "#FF0000", "1"};
   void Reflect(Reflector& r) override {
-    r.Field("StatG", StatG);
-    r.Field("StatSus", StatSus);
-    r.Field("Item1", std::span<std::string>(Item1));
+    REFLECT(r, StatG);
+    REFLECT(r, StatSus);
+    REFLECT(r, Item1);
   }
 };
 class FakeStatPlayer : public ComponentT<FakeStatPlayer> {
  public:
   static constexpr const char* kTypeName = "StatPlayer";
   int ExistSave = 1;
-  void Reflect(Reflector& r) override { r.Field("ExistSave", ExistSave); }
+  void Reflect(Reflector& r) override { REFLECT(r, ExistSave); }
 };
 class FakeStatCustomer : public ComponentT<FakeStatCustomer> {
  public:
@@ -192,8 +192,8 @@ class FakeStatCustomer : public ComponentT<FakeStatCustomer> {
   int Hp = 30;
   Color CustomerColor = Color::Rgb255(255, 0, 0);
   void Reflect(Reflector& r) override {
-    r.Field("Hp", Hp);
-    r.Field("CustomerColor", CustomerColor);
+    REFLECT(r, Hp);
+    REFLECT(r, CustomerColor);
   }
 };
 

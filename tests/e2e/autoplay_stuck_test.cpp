@@ -1,6 +1,7 @@
 // The bot never hangs: when the control it waits for can never be tapped, it
 // gives up after a bounded stretch of game time, says what is on screen and
-// returns non-zero. Played in-process on the real scene, one control switched off.
+// returns non-zero; when the scene lacks one, it says so before it plays.
+// Played in-process on the real scene, one control switched off or renamed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -51,5 +52,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // The first day is served and its line printed before the wait.
                       StuckCase{"PopupResultGOK", "day  1 Mon"}),
     [](const auto& test) { return std::string(test.param.control); });
+
+// A control the bot taps, renamed in the scene, stops it before the first run
+// with the name it looks for, rather than leaving it waiting for a tap.
+TEST(AutoplayBinding, ARenamedControlStopsTheBotBeforeItPlays) {
+  GameOptions o;
+  o.assets = BURGER_ASSET_OUT;
+  o.registerComponents = RegisterGameComponents;
+  Game game(o);
+  game.Svc().log.SetEcho(false);
+  std::string error;
+  ASSERT_TRUE(game.Load(&error)) << error;
+  GameObject* ok = game.GetScene().Find("PopupResultGOK");
+  ASSERT_NE(ok, nullptr);
+  ok->Name = "PopupResultGClose";
+
+  std::ostringstream out;
+  EXPECT_EQ(RunAutoplay(game, 1, {}, out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("autoplay: the scene has no object named \"PopupResultGOK\""),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("day  1"), std::string::npos) << text;
+}
 
 }  // namespace

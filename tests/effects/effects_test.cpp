@@ -22,7 +22,7 @@ class FakeRunColours : public ComponentT<FakeRunColours> {
  public:
   static constexpr const char* kTypeName = "FakeRunColours";
   Color GYellow = Color::Rgb255(250, 200, 100);
-  void Reflect(Reflector& r) override { r.Field("GYellow", GYellow); }
+  void Reflect(Reflector& r) override { REFLECT(r, GYellow); }
 };
 
 struct EffectsGame {

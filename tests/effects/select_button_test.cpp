@@ -26,7 +26,7 @@ struct SelectionGame {
     slot = &s.Create("SelectItemImage1");
     slot->Add<Image>();
     slot->Add<StatItem>();
-    run->SelectItemImage1 = ObjRef(slot);
+    run->selection.SelectItemImage1 = ObjRef(slot);
     // The other pieces the selection touches (a scene binds them all).
     auto piece = [&](const char* name) {
       GameObject& o = s.Create(name);
@@ -34,12 +34,12 @@ struct SelectionGame {
       s.AwakeTree(o);
       return ObjRef(&o);
     };
-    run->TapBlock = piece("TapBlock");
-    run->SelectItemImage1Base = piece("SelectItemImage1Base");
-    run->SelectItemName1 = piece("SelectItemName1");
-    run->SelectItemPower1 = piece("SelectItemPower1");
-    run->SelectItemSus1 = piece("SelectItemSus1");
-    run->SelectButtonOK = piece("SelectButtonOK");
+    run->screens.TapBlock = piece("TapBlock");
+    run->selection.SelectItemImage1Base = piece("SelectItemImage1Base");
+    run->selection.SelectItemName1 = piece("SelectItemName1");
+    run->selection.SelectItemPower1 = piece("SelectItemPower1");
+    run->selection.SelectItemSus1 = piece("SelectItemSus1");
+    run->selection.SelectButtonOK = piece("SelectButtonOK");
     s.AwakeTree(*script);
     s.AwakeTree(*slot);
   }
@@ -58,6 +58,8 @@ struct SelectionGame {
 
 TEST(SelectButton, SendTagPicksItsOwnObjectAndUnSelectUndoesThePick) {
   SelectionGame g;
+  // The box the pick draws round the offer; its control sends back "Box1".
+  g.run->selection.SelectBoxPrefab = ObjRef(&g.Control("SelectBoxPrefab", ""));
   GameObject& offered = g.Control("Offered", "Item2");
   auto& item = offered.Add<StatItem>();
   item.Name = "ニク";
@@ -69,8 +71,10 @@ TEST(SelectButton, SendTagPicksItsOwnObjectAndUnSelectUndoesThePick) {
   EXPECT_EQ(g.slot->Get<StatItem>()->Name, "ニク");
   EXPECT_EQ(g.slot->Get<Image>()->Sprite, "Item/NikuSyou");
 
-  GameObject& box = g.Control("Box", "Box1");
-  box.Get<SelectButton>()->UnSelect();
+  GameObject* box = g.game.GetScene().FindWithTag("Box1");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Parent(), &offered);
+  box->Get<SelectButton>()->UnSelect();
   EXPECT_EQ(g.game.GetScene().FindWithTag("Box1"), nullptr) << "the box of the first pick is gone";
   EXPECT_EQ(g.slot->Tag, "Untagged");
   EXPECT_EQ(g.slot->Get<StatItem>()->Name, "");

@@ -49,22 +49,22 @@ class FuzzProbe : public ComponentT<FuzzProbe> {
       if (r) r->Tag = Label;
   }
   void Reflect(Reflector& r) override {
-    r.Field("Count", Count);
-    r.Field("Speed", Speed);
-    r.Field("Flag", Flag);
-    r.Field("Label", Label);
-    r.Field("Tint", Tint);
-    r.Field("Offset", Offset);
-    r.Field("Where", Where);
-    r.Field("Ints", Ints);
-    r.Field("Words", Words);
-    r.Field("Record", std::span<std::string>(Record));
-    r.Field("FixedInts", std::span<int>(FixedInts));
+    REFLECT(r, Count);
+    REFLECT(r, Speed);
+    REFLECT(r, Flag);
+    REFLECT(r, Label);
+    REFLECT(r, Tint);
+    REFLECT(r, Offset);
+    REFLECT(r, Where);
+    REFLECT(r, Ints);
+    REFLECT(r, Words);
+    REFLECT(r, Record);
+    REFLECT(r, FixedInts);
     static constexpr const char* kModes[] = {"off", "on"};
     r.Choice("Mode", Mode, kModes);
-    r.OptionalRef("Target", Target);
-    r.OptionalRef("Extra", Extra);
-    r.Refs("List", List);
+    REFLECT_OPTIONAL(r, Target);
+    REFLECT_OPTIONAL(r, Extra);
+    REFLECT(r, List);
   }
 };
 
@@ -73,7 +73,7 @@ class FuzzLinker : public ComponentT<FuzzLinker> {
  public:
   static constexpr const char* kTypeName = "Linker";
   ObjRef Target;
-  void Reflect(Reflector& r) override { r.Ref("Target", Target); }
+  void Reflect(Reflector& r) override { REFLECT(r, Target); }
 };
 
 }  // namespace

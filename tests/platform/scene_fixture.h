@@ -36,16 +36,16 @@ class Probe : public ComponentT<Probe> {
   void Say(const std::string& s) { Calls.push_back("Say " + s); }
 
   void Reflect(Reflector& r) override {
-    r.Field("Count", Count);
-    r.Field("Speed", Speed);
-    r.Field("Flag", Flag);
-    r.Field("Label", Label);
-    r.Field("Tint", Tint);
-    r.Field("Offset", Offset);
-    r.Field("Where", Where);
-    r.Field("Ints", Ints);
-    r.Field("Words", Words);
-    r.Field("Record", std::span<std::string>(Record));
+    REFLECT(r, Count);
+    REFLECT(r, Speed);
+    REFLECT(r, Flag);
+    REFLECT(r, Label);
+    REFLECT(r, Tint);
+    REFLECT(r, Offset);
+    REFLECT(r, Where);
+    REFLECT(r, Ints);
+    REFLECT(r, Words);
+    REFLECT(r, Record);
     static constexpr const char* kModes[] = {"off", "slow", "fast"};
     r.Choice("Mode", Mode, kModes);
   }
@@ -59,9 +59,9 @@ class Linker : public ComponentT<Linker> {
   ObjRef Extra;
   std::vector<ObjRef> List;
   void Reflect(Reflector& r) override {
-    r.Ref("Target", Target);
-    r.OptionalRef("Extra", Extra);
-    r.Refs("List", List);
+    REFLECT(r, Target);
+    REFLECT_OPTIONAL(r, Extra);
+    REFLECT(r, List);
   }
 };
 

@@ -157,7 +157,7 @@ TEST_F(MenuScreens, TheLineJustRankedGlowsUntilTheTableOpensAgain) {
   Tap("HighScoreBack");
   Tap("ButtonHighScore");
   EXPECT_FALSE(line->Get<Shadow>()->Enabled());
-  EXPECT_EQ(line->Get<Text>()->Col, Comp<GameController>()->GYellow);
+  EXPECT_EQ(line->Get<Text>()->Col, Comp<GameController>()->look.GYellow);
 }
 
 TEST_F(MenuScreens, ALibraryWithNothingMetShowsOnlyQuestionMarks) {
@@ -230,8 +230,8 @@ TEST_F(MenuScreens, InformationWindowShowsTheTableRowAsThePlayerReadsIt) {
     Color rareColor;
     const char* disLv;
   };
-  for (const Case& c : {Case{12, "UC", g.GSilver, "8"}, Case{20, "UC", g.GSilver, "9"},
-                        Case{11, "R", g.GYellow, "3"}, Case{5, "C", g.GCopper, "4"}}) {
+  for (const Case& c : {Case{12, "UC", g.look.GSilver, "8"}, Case{20, "UC", g.look.GSilver, "9"},
+                        Case{11, "R", g.look.GYellow, "3"}, Case{5, "C", g.look.GCopper, "4"}}) {
     P().Infomation(c.id);
     EXPECT_TRUE(Visible("InfoWindow"));
     EXPECT_EQ(TextOf("LibRare"), c.rare) << c.id;
@@ -248,9 +248,9 @@ TEST_F(MenuScreens, InformationWindowShowsTheTableRowAsThePlayerReadsIt) {
     EXPECT_EQ(Find("LibDropImage")->Get<Image>()->Col, core);
     EXPECT_EQ(Find("LibMeatImage")->Get<Image>()->Sprite, "Item/" + run.CustomerAllData.At(r, 15));
   }
-  EXPECT_EQ(ColorOf("LibDropSus"), g.SusGreen);
-  EXPECT_EQ(ColorOf("LibDropG"), g.GYellow);
-  EXPECT_EQ(ColorOf("LibSaveSus"), g.ExpBlue);
+  EXPECT_EQ(ColorOf("LibDropSus"), g.look.SusGreen);
+  EXPECT_EQ(ColorOf("LibDropG"), g.look.GYellow);
+  EXPECT_EQ(ColorOf("LibSaveSus"), g.look.ExpBlue);
   P().Infomation(20);
   EXPECT_EQ(TextOf("LibText"), "ひとつめ\nふたつめ");
   P().Infomation(5);

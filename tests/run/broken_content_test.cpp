@@ -67,4 +67,53 @@ TEST_F(BrokenAssets, AShortLineNamesItsFileAndLineAndLeavesTheStoreUntouched) {
             2);  // assets + store
 }
 
+// A child the run controller works on, renamed in a scene file, stops the load
+// with the file that binds it and the name it is bound by.
+TEST_F(BrokenAssets, ARenamedObjectTheRunUsesStopsTheLoadNamingFileAndName) {
+  struct Case {
+    const char* file;      // the scene file edited
+    std::string from, to;  // its first `from` becomes `to`
+    const char* binder;    // the file whose reference no longer binds
+    const char* named;     // the name it is bound by
+  };
+  const Case cases[] = {
+      {"game.json", R"({ "name": "HPbar", )", R"({ "name": "HPbarFill", )", "game.json",
+       "HPbarPrefab/HPbar"},
+      // The library's customer template has a child of the same name.
+      {"game.json", R"({ "name": "CustomerBase", )", R"({ "name": "CustomerBack", )", "game.json",
+       "CustomerPrefab/CustomerBase"},
+      {"game.json", R"({ "name": "AllColor", )", R"({ "name": "Colour", )", "main.json",
+       "Button4Items1/Mask/AllColor"},
+      {"game.json", R"({ "name": "ParticleBloodGas", )", R"({ "name": "Steam", )", "main.json",
+       "SelectItemImage1/ParticleBloodGas"},
+  };
+  const fs::path pristine = dir / "pristine";
+  fs::copy(dir / "assets/scene", pristine, fs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    fs::remove_all(dir / "assets/scene");
+    fs::copy(pristine, dir / "assets/scene", fs::copy_options::recursive);
+    const fs::path scene = dir / "assets/scene" / c.file;
+    std::string text;
+    {
+      std::ifstream in(scene, std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    }
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    {
+      std::ofstream out(scene, std::ios::binary | std::ios::trunc);
+      out << text;
+    }
+    const fs::path store = dir / "store.sqlite";
+    std::string error = Load(store);
+    EXPECT_NE(error.find(std::string("scene/") + c.binder), std::string::npos) << error;
+    EXPECT_NE(error.find("no object named \"" + std::string(c.named) + "\""), std::string::npos)
+        << error;
+  }
+}
+
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(DayFlowPlay, AFullDayByTapsLeavesTheNextDayReadyToServe) {
   Seconds(0.1 * Lv().CustomerNum + 0.5);
 
   EXPECT_EQ(St().StatDays, 2);
-  EXPECT_EQ(G().MaxKill, 1);
+  EXPECT_EQ(G().runState.MaxKill, 1);
   EXPECT_TRUE(Visible("ButtonSave"));
   EXPECT_EQ(Label("MessageText"), "どれを つかいますか？");
   for (const char* gone : {"Button6Items", "ButtonSelectItem", "PopupSaveSus", "PopupDisposeItem",

@@ -103,16 +103,16 @@ TEST_F(Sunday, OffersComeFromTheMoneyAndLevelOfTheDayWithTheirColours) {
     };
     const Color white = Color::White();
     const Shown labels[] = {
-        {"PoliceCost1", st.PoliceCost1, &G().GYellow},
-        {"PoliceReturn1", st.PoliceReturn1, &G().ExpBlue},
-        {"PoliceCost2", st.PoliceCost2, &G().GYellow},
-        {"PoliceReturn2", st.PoliceReturn2, &G().ExpBlue},
-        {"ChurchReturn1", st.ChurchReturn1, &G().ExpBlue},
-        {"ChurchReturn2", st.ChurchReturn2, &G().GYellow},
-        {"HomeReturn1", st.HomeReturn1, &G().ExpBlue},
+        {"PoliceCost1", st.PoliceCost1, &G().look.GYellow},
+        {"PoliceReturn1", st.PoliceReturn1, &G().look.ExpBlue},
+        {"PoliceCost2", st.PoliceCost2, &G().look.GYellow},
+        {"PoliceReturn2", st.PoliceReturn2, &G().look.ExpBlue},
+        {"ChurchReturn1", st.ChurchReturn1, &G().look.ExpBlue},
+        {"ChurchReturn2", st.ChurchReturn2, &G().look.GYellow},
+        {"HomeReturn1", st.HomeReturn1, &G().look.ExpBlue},
         {"HomeReturn2", st.HomeReturn2, &white},
-        {"MarketCost1", st.MarketCost1, &G().GYellow},
-        {"MarketCost2", st.MarketCost2, &G().GYellow},
+        {"MarketCost1", st.MarketCost1, &G().look.GYellow},
+        {"MarketCost2", st.MarketCost2, &G().look.GYellow},
     };
     for (const Shown& l : labels) {
       EXPECT_EQ(Label(l.label), std::to_string(l.value)) << l.label;
@@ -138,7 +138,7 @@ TEST_F(Sunday, ANewSundayEndsLastWeeksBlessingAndAResumedOneKeepsItsOffers) {
   St().MarketCost2 = 77;
   St().ModifySus = -12;
   const ItemRecord kept = St().MarketItem1;
-  G().HolyDay(1);
+  G().HolyDay(DayStart::Resumed);
   EXPECT_EQ(St().PoliceCost1, 4321);
   EXPECT_EQ(St().MarketCost2, 77);
   EXPECT_EQ(St().ModifySus, -12);

@@ -48,7 +48,7 @@ TEST_F(KillDispose, KarmaSavesNameTheTakenCustomersAndCutTheKarma) {
     EXPECT_EQ(Label("PopupSaveSusName1"), c.name1);
     EXPECT_EQ(Label("PopupSaveSusName2"), c.name2);
     EXPECT_EQ(Label("PopupSaveSusValue"), c.value);
-    EXPECT_EQ(G().MaxKill, c.kills);
+    EXPECT_EQ(G().runState.MaxKill, c.kills);
     EXPECT_TRUE(WaitFor([&] { return St().StatSus == 50 - c.cut; }, 3)) << St().StatSus;
     // The panel waits for the player; then SelectOK follows 0.7 s after the confirmation.
     Seconds(1);

@@ -32,10 +32,10 @@ TEST_F(LevelUp, ThePopupShowsTheLeavingLevelsCutAndTheNewLevelsCutIsMade) {
   CloseResult();
   ASSERT_TRUE(Visible("PopupLvUp"));
   EXPECT_FALSE(Visible("PopupResultG"));
-  EXPECT_EQ(G().ExpDrawingFlag, 0);
+  EXPECT_EQ(G().served.ExpDrawingFlag, 0);
   EXPECT_EQ(Label("PopupLvUpText"), "レベルアップ！");
   EXPECT_EQ(Label("PopupLvUpSusText"), "3");
-  EXPECT_TRUE(SameColor(LabelColor("PopupLvUpSusText"), G().ExpBlue));
+  EXPECT_TRUE(SameColor(LabelColor("PopupLvUpSusText"), G().look.ExpBlue));
   EXPECT_EQ(St().StatLv, 2);
   EXPECT_EQ(St().StatExp, 0);
   EXPECT_EQ(Lv().LvUpSus, 7);

@@ -8,7 +8,7 @@ using RunLinksPlay = RunPlay;
 TEST_F(RunLinksPlay, TheCountersDrawInTheRunControllersColours) {
   StartRun();
   const Color yellow{0.5f, 0.25f, 0.125f, 1};
-  G().GYellow = yellow;
+  G().look.GYellow = yellow;
   St().StatG = 0;
   Hud().GUp(120);
   EXPECT_TRUE(SameColor(LabelColor("TextG"), yellow)) << "the money counts in the run's yellow";

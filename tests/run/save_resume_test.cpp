@@ -66,7 +66,8 @@ TEST_F(SaveResume, AResumedRunReplaysTheSavedDayWithEverythingItHeld) {
                               {"チーズ", "CheezeSyou", "30", "#DDDD77FF", "0"},
                               {"レタス", "Retasu", "7", "#88CC66FF", "1"}};
   for (int k = 0; k < 4; ++k) SetHand(k + 1, hand[k]);
-  G().MaxKill = 4, G().MaxCustomer = 40, G().MaxCustomerVictory = 20, G().MaxGetG = 9999;
+  G().runState.MaxKill = 4, G().runState.MaxCustomer = 40, G().runState.MaxCustomerVictory = 20,
+  G().runState.MaxGetG = 9999;
   const auto customers = FieldCustomers();
   ASSERT_FALSE(customers.empty());
 
@@ -99,16 +100,16 @@ TEST_F(SaveResume, AResumedRunReplaysTheSavedDayWithEverythingItHeld) {
       std::vector<int>({11, 12, 13, 14, 15, 16, 17, 18, 700, 800}));
   EXPECT_EQ(back.MarketItem1, ItemRecord("エビ", "Ebi", "40", "#112233FF", "3"));
   EXPECT_EQ(back.MarketItem2, ItemRecord("ハム", "Hamu", "50", "#445566FF", "4"));
-  EXPECT_EQ(G().MaxKill, 4);
-  EXPECT_EQ(G().MaxCustomer, 40);
-  EXPECT_EQ(G().MaxCustomerVictory, 20);
-  EXPECT_EQ(G().MaxGetG, 9999);
+  EXPECT_EQ(G().runState.MaxKill, 4);
+  EXPECT_EQ(G().runState.MaxCustomer, 40);
+  EXPECT_EQ(G().runState.MaxCustomerVictory, 20);
+  EXPECT_EQ(G().runState.MaxGetG, 9999);
   EXPECT_EQ(Lv().CustomerNum, numeric::ParseInt(LevelCell(3, "CustomerNum")))
       << "the level row of the restored level";
   EXPECT_EQ(FieldCustomers(), customers);
   EXPECT_TRUE(Visible("Button4Items"));
   EXPECT_EQ(P().FlagTutorialSecondFeed, 0) << "no tutorial at the first choice after a resume";
-  EXPECT_EQ(G().LoadStartedFlag, 0);
+  EXPECT_EQ(G().runState.LoadStartedFlag, 0);
 
   G().RoundEnd();
   EXPECT_EQ(back.StatDays, 13);
@@ -318,10 +319,10 @@ TEST_F(SaveResume, AReadOnlyStoreIsReadAndSaysOnScreenThatNothingIsKept) {
 TEST_F(SaveResume, AResumedTotalEarnedNearTheTopDoesNotWrap) {
   StartRun();
   ClearField();
-  G().MaxGetG = INT32_MAX - 100;
+  G().runState.MaxGetG = INT32_MAX - 100;
   Place({.hp = 100, .dropG = 5000});
   SetHand(1, Burger(100));
   Serve(1);
   EXPECT_EQ(St().ResultGetG, 5000);
-  EXPECT_EQ(G().MaxGetG, INT32_MAX);
+  EXPECT_EQ(G().runState.MaxGetG, INT32_MAX);
 }

@@ -76,7 +76,7 @@ TEST_F(Selection, OneSatisfiedCustomerMustBeTakenWithItsIngredient) {
   ASSERT_TRUE(Interactable("SelectButtonOK"));
   TapName("SelectButtonOK");
   ASSERT_TRUE(WaitFor([&] { return Label("MessageText") == "どれ を すてますか？"; }, 5));
-  EXPECT_EQ(G().MaxKill, 1);
+  EXPECT_EQ(G().runState.MaxKill, 1);
   // The meat takes the customer's own colour; the dropped ingredient a varied one.
   EXPECT_EQ(St().Item5, ItemRecord("ミート", "NikuTyuu", "7", "#313131FF", "0"));
   EXPECT_EQ(St().Item6[0], "トマト");
@@ -144,14 +144,14 @@ TEST_F(Selection, TwoIngredientsMeanNoKillAndTheDisposalAfterOneSecond) {
   const size_t mark = Sounds().size();
   TapName("SelectButtonOK");
   const double ok = Now();
-  EXPECT_FLOAT_EQ(G().MemoTime6, 0.6f);
-  EXPECT_FLOAT_EQ(G().MemoTime7, 0.1f);
-  EXPECT_FLOAT_EQ(G().MemoTill5Time, 0.3f);
+  EXPECT_FLOAT_EQ(G().killTimes.MemoTime6, 0.6f);
+  EXPECT_FLOAT_EQ(G().killTimes.MemoTime7, 0.1f);
+  EXPECT_FLOAT_EQ(G().killTimes.MemoTill5Time, 0.3f);
   ASSERT_TRUE(WaitFor([&] { return Label("MessageText") == "どれ を すてますか？"; }, 5));
   EXPECT_GE(Now() - ok, 1.0 - 1e-6);
   EXPECT_LE(Now() - ok, 1.0 + 3.0 / 60);
   EXPECT_EQ(Played("SEKill", mark), 0);
-  EXPECT_EQ(G().MaxKill, 0);
+  EXPECT_EQ(G().runState.MaxKill, 0);
   EXPECT_FALSE(Visible("PopupSaveSus"));
   EXPECT_EQ(St().Item5[0], picked1[0]);
   EXPECT_EQ(St().Item6[0], picked1[0]);
@@ -207,8 +207,8 @@ TEST_F(Selection, TakenCustomersAreKilledIntoMeatAndMetInTheLibrary) {
   EXPECT_GE(selectOK - ok, 2.9 - 1e-6);
   EXPECT_LE(selectOK - ok, 2.9 + 4 * frame);
   EXPECT_EQ(Played("SEKill", mark), 1);
-  EXPECT_EQ(G().MaxKill, 2);
-  EXPECT_FLOAT_EQ(G().MemoTill5Time, 1.7f);
+  EXPECT_EQ(G().runState.MaxKill, 2);
+  EXPECT_FLOAT_EQ(G().killTimes.MemoTill5Time, 1.7f);
   // Killing opens the kind in the library, and the list is stored; id 0 opens nothing.
   EXPECT_EQ(P().CustomerList[id], 1);
   EXPECT_EQ(P().CustomerList[0], 0);

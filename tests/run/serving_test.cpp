@@ -53,7 +53,7 @@ TEST_F(Serving, TheVictoryPointDecidesFlashesHpBarAndTag) {
     ASSERT_NE(bar, nullptr);
     EXPECT_FLOAT_EQ(bar->Rect.LocalScale.x, 1);
     EXPECT_FLOAT_EQ(bar->Find("HPbar")->Rect.LocalScale.x, cases[i].bar);
-    EXPECT_TRUE(SameColor(bar->Find("HPbar")->Get<Image>()->Col, G().ExpBlue));
+    EXPECT_TRUE(SameColor(bar->Find("HPbar")->Get<Image>()->Col, G().look.ExpBlue));
     GameObject* heart = c->Find("HeartPrefab");
     EXPECT_EQ(heart != nullptr, cases[i].satisfied);
     if (cases[i].satisfied) {
@@ -65,8 +65,8 @@ TEST_F(Serving, TheVictoryPointDecidesFlashesHpBarAndTag) {
     }
   }
   EXPECT_TRUE(S().FindAllWithTag("Customer").empty());
-  EXPECT_EQ(G().MaxCustomer, 4);
-  EXPECT_EQ(G().MaxCustomerVictory, 3);
+  EXPECT_EQ(G().runState.MaxCustomer, 4);
+  EXPECT_EQ(G().runState.MaxCustomerVictory, 3);
 }
 
 TEST_F(Serving, CoinsStandForTheMoneyEachCustomerPays) {
@@ -82,8 +82,8 @@ TEST_F(Serving, CoinsStandForTheMoneyEachCustomerPays) {
   const Case cases[] = {{500, 5, 1, copper},
                         {501, 1, 1, silver},
                         {5000, 5, 1, silver},
-                        {5001, 1, 1, G().GYellow},
-                        {60000, 1, 2, G().GYellow}};
+                        {5001, 1, 1, G().look.GYellow},
+                        {60000, 1, 2, G().look.GYellow}};
   std::vector<GameObject*> cs;
   int total = 0;
   // Victory point 0: each pays its own money exactly.
@@ -104,9 +104,9 @@ TEST_F(Serving, CoinsStandForTheMoneyEachCustomerPays) {
     EXPECT_FLOAT_EQ(coins->Duration, 4);
   }
   EXPECT_EQ(St().ResultGetG, total);
-  EXPECT_EQ(G().MaxGetG, total);
+  EXPECT_EQ(G().runState.MaxGetG, total);
   EXPECT_EQ(Label("PopupResultGTextG"), std::to_string(total));
-  EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().GYellow));
+  EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().look.GYellow));
   EXPECT_TRUE(WaitFor([&] { return St().StatG == total; }, 5)) << St().StatG;
 }
 
@@ -179,13 +179,13 @@ TEST_F(Serving, TheBurgerTakesAbout2_3sAndTheResolutionIsShorterWhenNobodyIsSati
     EXPECT_EQ(customer->Tag, c.satisfied ? "Loser" : "Winner");
     EXPECT_EQ(St().Item2, ItemRecord::None()) << "the served slot is emptied";
     if (c.satisfied) {
-      EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().GYellow));
+      EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().look.GYellow));
     } else {
       EXPECT_EQ(Label("PopupResultGTextG"), "0");
-      EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().SusGreen));
+      EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextG"), G().look.SusGreen));
     }
     EXPECT_EQ(Visible("SusLine"), c.susLine);
-    EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextSus"), G().SusGreen));
+    EXPECT_TRUE(SameColor(LabelColor("PopupResultGTextSus"), G().look.SusGreen));
   }
 }
 

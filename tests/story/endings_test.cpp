@@ -99,7 +99,7 @@ TEST_F(Endings, MoneyAndKarmaChooseTheEndingAndItsCardTakesItsMoney) {
                 std::string("Endcard/") + c.picture);
       EXPECT_EQ(P().EndCard, c.card);
       EXPECT_TRUE(Played(c.sound, from));
-      EXPECT_EQ(G().BadEndFlag, std::string(c.sound) == "SEBadEnd" ? 1 : 0);
+      EXPECT_EQ(G().runState.BadEndFlag, std::string(c.sound) == "SEBadEnd" ? 1 : 0);
     }
   }
 }
