@@ -12,6 +12,7 @@
 
 #include "data/content_check.h"
 #include "data/csv_grid.h"
+#include "platform/code_assets.h"
 #include "platform/fonts.h"
 #include "platform/game.h"
 #include "platform/game_object.h"
@@ -45,8 +46,8 @@ std::string PathOf(const GameObject& o) {
 }
 
 // Every picture and label of the loaded scene, templates included, as the
-// game will draw them: each picture must exist, each label's characters must
-// be in the font.
+// game will draw them, and the pictures and characters the code names itself:
+// each picture must exist, each character must be in the font.
 void CheckSceneTree(Game& game, const std::function<void(const std::string&)>& problem) {
   const Resources& res = game.Svc().resources;
   const Fonts& fonts = game.Svc().fonts;
@@ -65,6 +66,12 @@ void CheckSceneTree(Game& game, const std::function<void(const std::string&)>& p
   Scene& scene = game.GetScene();
   for (const auto& top : scene.Root().Children()) walk(*top, "object");
   for (const auto& top : scene.TemplateRoot().Children()) walk(*top, "template");
+  // What the code names itself, each declared beside its use.
+  for (const CodePictures::Declared& d : CodePictures::All())
+    if (!res.HasSprite(d.picture)) problem(d.where + ": picture \"" + d.picture + "\" is missing");
+  if (fonts.Loaded())
+    for (const CodeCharacters::Declared& d : CodeCharacters::All())
+      ReportMissingGlyphs(fonts, d.where, d.text, false, reported, glyphProblems);
   for (const std::string& line : glyphProblems) problem(line);
 }
 

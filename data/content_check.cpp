@@ -34,19 +34,6 @@ const std::vector<std::string> kPlaceholders = {"NowStatG", "EndUseG",  "MaxDays
                                                 "MaxDays3", "MaxDays4", "Wairo"};
 const std::vector<std::string> kRarities = {"C", "UC", "R", "SUS"};
 
-// Pictures the game asks for by name, outside the tables.
-const std::vector<std::string> kCodePictures = {
-    "Item/None",     "Item/NikuSyou", "Item/Retasu",  "Item/CheezeSyou", "Item/CheeseTyuu",
-    "Face/Miyako",   "Face/Police",   "Face/Church",  "Face/Morrel",     "Face/Market",
-    "Place/Police",  "Place/Church",  "Place/Home",   "Place/Market",    "Endcard/arrest",
-    "Endcard/dorei", "Endcard/tabi",  "Endcard/shop", "Endcard/win",     "Endcard/mu",
-    "Stat/you_sun",  "Stat/you_mon",  "Stat/you_tue", "Stat/you_wed",    "Stat/you_thu",
-    "Stat/you_fri",  "Stat/you_sat"};
-
-// Characters the game writes into labels itself: numbers, the library counter.
-const char32_t kCodeCharacters[] = {U'0', U'1', U'2', U'3', U'4', U'5', U'6',
-                                    U'7', U'8', U'9', U'/', U'-', U' ', U'　'};
-
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 std::string CodePoint(char32_t c) {
@@ -456,7 +443,6 @@ class Checker {
 
   void CheckPictures() {
     res_.LoadSpriteManifest();
-    for (const std::string& p : kCodePictures) WantPicture(p, "game:0");
     for (const auto& [name, where] : pictures_)
       if (!res_.HasSprite(name))
         problems_.push_back(where + ": picture " + Quote(name) + " is missing");
@@ -481,9 +467,6 @@ class Checker {
           check(t->file + ":" + std::to_string(t->Line(r)), t->G().At(r, j), markup);
         }
     }
-    std::string code;
-    for (char32_t c : kCodeCharacters) code += EncodeUtf8(c);
-    check("game:0", code, false);
   }
 };
 

@@ -2,9 +2,9 @@
 // The content check behind --check-content: loads the four tables from the
 // assets root and checks every rule the game relies on (format, columns, cell
 // kinds, customer ids, the pools of every level, story and hint keys, markup,
-// the pictures and font glyphs the tables and the code name). One line per
-// problem, "<file>:<line>: <problem>". The scene's own pictures and labels are
-// checked on the loaded scene (app/game_check.cpp).
+// the pictures and font glyphs the tables name). One line per problem,
+// "<file>:<line>: <problem>". The scene's own pictures and labels and what the
+// code names itself are checked with the game loaded (app/game_check.cpp).
 #include <filesystem>
 #include <ostream>
 #include <set>

@@ -7,6 +7,7 @@
 #include "data/color_getter.h"
 #include "data/stat_game.h"
 #include "design/customer_controller.h"
+#include "platform/code_assets.h"
 #include "platform/game_object.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
@@ -352,12 +353,18 @@ void LvDesignController::MakeSavedCustomer() {
     if (ids[n] != 0) MakeCustomerId(ids[n], n < colors.size() ? colors[n] : std::string(), 0);
 }
 
+namespace {
+// The starting hand's pictures ("Item/<name>"), in hand order.
+const CodePictures kStartingHand("Item/", {"NikuSyou", "Retasu", "CheezeSyou", "CheeseTyuu"});
+std::string StartingPicture(size_t slot) { return kStartingHand[slot].substr(5); }
+}  // namespace
+
 void LvDesignController::MakeItemFirst() {
   ::StatGame& run = Run();
-  run.Item1 = {"にく", "NikuSyou", "3", "#dd6645", "2"};
-  run.Item2 = {"レタス", "Retasu", "1", "#88cc66", "0"};
-  run.Item3 = {"チーズ", "CheezeSyou", "3", "#dddd77", "2"};
-  run.Item4 = {"チーズ", "CheeseTyuu", "2", "#ebebdd", "1"};
+  run.Item1 = {"にく", StartingPicture(0), "3", "#dd6645", "2"};
+  run.Item2 = {"レタス", StartingPicture(1), "1", "#88cc66", "0"};
+  run.Item3 = {"チーズ", StartingPicture(2), "3", "#dddd77", "2"};
+  run.Item4 = {"チーズ", StartingPicture(3), "2", "#ebebdd", "1"};
 }
 
 void LvDesignController::Reflect(Reflector& r) {

@@ -11,6 +11,7 @@
 #include "data/links.h"
 #include "data/stat_game.h"
 #include "design/lv_design_controller.h"
+#include "platform/code_assets.h"
 #include "platform/game_object.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
@@ -18,9 +19,10 @@
 #include "platform/widgets.h"
 
 namespace {
-constexpr const char* kYoubiPictures[7] = {"Stat/you_sun", "Stat/you_mon", "Stat/you_tue",
-                                           "Stat/you_wed", "Stat/you_thu", "Stat/you_fri",
-                                           "Stat/you_sat"};
+const CodePictures kYoubiPictures("Stat/", {"you_sun", "you_mon", "you_tue", "you_wed", "you_thu",
+                                            "you_fri", "you_sat"});
+// The counters write numbers, signed.
+const CodeCharacters kCounterCharacters("0123456789-");
 
 Text* Label(const ObjRef& r) { return r.As<Text>(); }
 Image* Picture(const ObjRef& r) { return r.As<Image>(); }
@@ -215,7 +217,7 @@ void StatGameController::DrawYoubi() {
   // picks a weekday instead of reading outside the table.
   int d = Run().StatDays % 7;
   if (d < 0) d += 7;
-  if (Image* im = Picture(Youbi)) im->Sprite = kYoubiPictures[d];
+  if (Image* im = Picture(Youbi)) im->Sprite = kYoubiPictures[static_cast<size_t>(d)];
 }
 
 void StatGameController::DrawModify() {

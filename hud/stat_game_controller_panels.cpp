@@ -5,11 +5,16 @@
 #include "data/color_getter.h"
 #include "data/stat_game.h"
 #include "hud/stat_game_controller.h"
+#include "platform/code_assets.h"
 #include "platform/game_object.h"
 #include "platform/services.h"
 #include "platform/widgets.h"
 
 namespace {
+// An empty slot's record names the picture "None"; a blank name is one space.
+const CodePictures kEmptySlotPicture("Item/", {"None"});
+const CodeCharacters kBlank(" ");
+
 Text* Label(const ObjRef& r) { return r.As<Text>(); }
 Image* Picture(const ObjRef& r) { return r.As<Image>(); }
 }  // namespace

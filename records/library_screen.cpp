@@ -10,6 +10,7 @@
 #include "data/stat_game.h"
 #include "design/customer_controller.h"
 #include "design/lv_design_controller.h"
+#include "platform/code_assets.h"
 #include "platform/game_object.h"
 #include "platform/numeric.h"
 #include "platform/scene.h"
@@ -18,6 +19,8 @@
 #include "records/stat_player.h"
 
 namespace {
+// The completion counter: "met/all".
+const CodeCharacters kCounterCharacters("0123456789/");
 Text* Label(const ObjRef& r) { return r.As<Text>(); }
 void SetLabel(const ObjRef& r, const std::string& value) {
   if (Text* t = Label(r)) t->Value = value;

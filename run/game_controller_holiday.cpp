@@ -2,6 +2,7 @@
 // police box, the church, home, the black market), hears what the person there
 // says, and takes one of the place's two offers. The offers are drawn once when
 // the Sunday begins and belong to the run, so a resumed Sunday keeps them.
+#include "platform/code_assets.h"
 #include "platform/numeric.h"
 #include "platform/tween.h"
 #include "run/run_access.h"
@@ -32,6 +33,11 @@ constexpr Place kHome{"Face/Morrel",           "Place/Home", "ホーム",
 constexpr Place kMarket{"Face/Market", "Place/Market",
                         "やみいち",    "らっしゃい…。\nいま あるのは これだけだ。",
                         "SEVoiceOld",  "しょうひん を えらんでね"};
+
+// The places' pictures and the player's own face, for the content check.
+const CodePictures kPlacePictures("", {kPolice.face, kPolice.picture, kChurch.face, kChurch.picture,
+                                       kHome.face, kHome.picture, kMarket.face, kMarket.picture});
+const CodePictures kPlayerFace("Face/", {"Miyako"});
 
 StoryController* Story(const GameController& g) { return OnScript<StoryController>(g); }
 
@@ -132,7 +138,7 @@ static void Visit(GameController& g, const Place& place, ObjRef& panel) {
   g.day.PopupSelectAction->SetActive(false);
   g.day.PopupAction->SetActive(true);
   panel->SetActive(true);
-  SetPicture(g.outing.ActHito1, "Face/Miyako");
+  SetPicture(g.outing.ActHito1, kPlayerFace[0]);
   SetPicture(g.outing.ActHito2, place.face);
   SetPicture(g.outing.ActPlacePict, place.picture);
   SetText(g.outing.ActPlaceText, place.name);

@@ -5,10 +5,16 @@
 #include <cstdlib>
 
 #include "data/color_getter.h"
+#include "platform/code_assets.h"
 #include "platform/numeric.h"
 #include "platform/particles.h"
 #include "run/prefab_part.h"
 #include "run/run_access.h"
+
+namespace {
+// The served slot shows the empty picture while the burger flies.
+const CodePictures kServedSlotPicture("Item/", {"None"});
+}  // namespace
 
 using namespace run;
 
@@ -65,7 +71,7 @@ Co GameController::GoAttackCoroutine() {
   if (UseWaku.Get()) {
     for (const ObjRef* label : {&slot.power, &slot.text, &slot.sus})
       if (auto* t = label->As<Text>()) t->Value = "";
-    if (auto* i = slot.image.As<Image>()) i->Sprite = "Item/None";
+    if (auto* i = slot.image.As<Image>()) i->Sprite = kServedSlotPicture[0];
     const ObjRef fill = slot.fill;
     if (auto* i = fill.As<Image>()) i->Col = UseColor;
     StartSequence(XYChangeCoroutine(UseWaku, 175, 35, serving.Time2));

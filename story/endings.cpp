@@ -2,8 +2,10 @@
 // after an ending its end card shows, after a hint the menu returns.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/links.h"
+#include "platform/code_assets.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/random.h"
@@ -34,6 +36,13 @@ constexpr std::array<EndingCard, 6> kCards = {{
     {"Ending4", "パーフェクトクリア！", "win", 6, "SEGoodEnd", 0},
 }};
 constexpr EndingCard kNoCard = {"", "", "mu", 0, "", 0};
+// Every end card's picture ("Endcard/<picture>"), for the content check.
+const CodePictures kEndCardPictures("Endcard/", [] {
+  std::vector<std::string> names;
+  for (const EndingCard& c : kCards) names.push_back(c.picture);
+  names.push_back(kNoCard.picture);
+  return names;
+}());
 
 const EndingCard& CardFor(const std::string& key) {
   for (const EndingCard& c : kCards)

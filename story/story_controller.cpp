@@ -5,6 +5,7 @@
 
 #include "data/links.h"
 #include "data/stat_game.h"
+#include "platform/code_assets.h"
 #include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
@@ -37,6 +38,8 @@ const std::array<Placeholder, 7> kPlaceholders = {{
     {"MaxDays4", "＠　　　", Number::Days, 12, 6},
     {"Wairo", "＠      　　　　　", Number::Bribe, 12, 6},
 }};
+// The blank room the placeholders leave and the digits of their number labels.
+const CodeCharacters kPlaceholderCharacters(" 　0123456789");
 
 // Keys of the scenes that open the game (mode 0) and end a run (mode 1).
 constexpr std::array<std::string_view, 2> kOpeningKeys = {"Opening", "SkipOpening"};

@@ -161,7 +161,7 @@ TEST(ContentCheck, MissingEmptyAndMalformedTables) {
       << r.text;
 }
 
-TEST(ContentCheck, PicturesNamedByTablesAndByTheGame) {
+TEST(ContentCheck, PicturesNamedByTheTables) {
   FixtureCopy copy;
   Result r = Check(copy.Root(), {true, false});
   EXPECT_EQ(r.code, 1);
@@ -169,8 +169,6 @@ TEST(ContentCheck, PicturesNamedByTablesAndByTheGame) {
             std::string::npos);
   EXPECT_NE(r.text.find("tables/StoryCSV.csv:2: picture \"Place/Yatai\" is missing\n"),
             std::string::npos);
-  EXPECT_NE(r.text.find("game:0: picture \"Endcard/mu\" is missing\n"), std::string::npos);
-  EXPECT_NE(r.text.find("game:0: picture \"Stat/you_sat\" is missing\n"), std::string::npos);
   // Every picture named exists: nothing is left to report.
   std::istringstream lines(r.text);
   std::string line;

@@ -78,6 +78,11 @@ TEST(CheckContentEndToEnd, RefusesWhatTheGameRefusesNamingTheFile) {
        [](const fs::path& a) { Replace(a / "scene/menu.json", "\"はじめる\"", "\"はじ☃める\""); },
        "scene object \"Menu/ButtonStart/Label\": character \"☃\" (U+2603) is not in the game's "
        "font"},
+      // A picture only the code names (the scene and the tables do not).
+      {"a weekday picture gone", [](const fs::path& a) { fs::remove(a / "Stat/you_sun.png"); },
+       "picture \"Stat/you_sun\" is missing"},
+      {"an end card gone", [](const fs::path& a) { fs::remove(a / "Endcard/win.png"); },
+       "picture \"Endcard/win\" is missing"},
       {"a zero-byte clip", [](const fs::path& a) { Write(a / "sound/SEBurger.wav", ""); },
        "sound/SEBurger.wav:1: sound clip refused: empty"},
       {"a junk clip",

@@ -1,0 +1,50 @@
+#include "platform/code_assets.h"
+
+#include <algorithm>
+
+namespace {
+// Function statics: declarations run during static initialisation, in any order.
+std::vector<CodePictures::Declared>& DeclaredPictures() {
+  static std::vector<CodePictures::Declared> all;
+  return all;
+}
+std::vector<CodeCharacters::Declared>& DeclaredCharacters() {
+  static std::vector<CodeCharacters::Declared> all;
+  return all;
+}
+}  // namespace
+
+std::string DeclaredAt(const std::source_location& at) {
+  std::string path = at.file_name();
+  size_t cut = path.rfind('/');
+  if (cut != std::string::npos && cut > 0) cut = path.rfind('/', cut - 1);
+  if (cut != std::string::npos) path = path.substr(cut + 1);
+  return path + ":" + std::to_string(at.line());
+}
+
+CodePictures::CodePictures(std::string_view prefix, std::initializer_list<std::string_view> names,
+                           std::source_location at) {
+  for (std::string_view n : names) pictures_.push_back(std::string(prefix) + std::string(n));
+  Declare(at);
+}
+
+CodePictures::CodePictures(std::string_view prefix, const std::vector<std::string>& names,
+                           std::source_location at) {
+  for (const std::string& n : names) pictures_.push_back(std::string(prefix) + n);
+  Declare(at);
+}
+
+void CodePictures::Declare(const std::source_location& at) {
+  std::vector<Declared>& all = DeclaredPictures();
+  for (const std::string& p : pictures_)
+    if (std::none_of(all.begin(), all.end(), [&](const Declared& d) { return d.picture == p; }))
+      all.push_back({p, DeclaredAt(at)});
+}
+
+const std::vector<CodePictures::Declared>& CodePictures::All() { return DeclaredPictures(); }
+
+CodeCharacters::CodeCharacters(std::string_view utf8, std::source_location at) {
+  DeclaredCharacters().push_back({std::string(utf8), DeclaredAt(at)});
+}
+
+const std::vector<CodeCharacters::Declared>& CodeCharacters::All() { return DeclaredCharacters(); }
