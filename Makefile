@@ -3,7 +3,7 @@
 #   make test       install, build, run every test, then the sanitizer build and the fuzz runs;
 #                   one line per step, each step's whole output in $(BUILD)/logs/
 #   make soak       1,000 seeded bot runs under the sanitizers (SOAK_RUNS=N for fewer)
-#   make fuzz       every fuzzer for FUZZ_TIME seconds each (make fuzz FUZZ_TIME=300)
+#   make fuzz       every fuzzer for FUZZ_TIME seconds each, JOBS at a time (make fuzz FUZZ_TIME=300)
 #   make install    the game, its assets, desktop entry, metainfo and icons under PREFIX
 #   make bench      the benchmarks
 #   make art-sheet  a contact sheet of every picture
@@ -84,7 +84,7 @@ ASAN_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH
 ASAN_TEST_CMD = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 FUZZ_CMD = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF \
-  -DBURGER_FUZZ_TIME=$(FUZZ_TIME) $(CMAKE_FLAGS) && \
+  -DBURGER_FUZZ_TIME=$(FUZZ_TIME) -DBURGER_FUZZ_JOBS=$(JOBS) $(CMAKE_FLAGS) && \
   if $(call list_targets,$(FUZZ_BUILD)) | grep -q -x fuzz-run; then \
     cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-run; \
   else \
