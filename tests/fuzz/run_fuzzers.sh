@@ -33,7 +33,7 @@ while read -r name rest; do
 done < "$list"
 echo "fuzz: $(wc -l < "$list") fuzzers, $jobs at a time, in ${secs}s"
 if [ -n "$failed" ]; then
-  echo "fuzz: failed:$failed (their inputs are in $out/logs/<name>-crash-*)"
+  echo "fuzz: failed:$failed (the inputs that failed are in $out/logs/<name>-*)"
   exit 1
 fi
 exit 0
