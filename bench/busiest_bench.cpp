@@ -1,8 +1,9 @@
-// The game's busiest screen: a level-15 working day, resumed from a saved run,
-// while its twenty customers drop in with the rare ones glowing, from the real
-// scene file, through `Game::Frame` and the renderer. Its floor is a plain SDL
-// program drawing the same pictures at the same places in the same order, each
-// made once (tints, panels, texts and whole glows), every draw one copy.
+// The game's busiest screen: a level-15 working day of a run the bot played,
+// resumed from its save, while its twenty customers drop in with the rare ones
+// glowing, from the real scene file, through `Game::Frame` and the renderer. Its
+// floor is a plain SDL program drawing the same pictures at the same places in
+// the same order, each made once (tints, panels, texts and whole glows), every
+// draw one copy.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -287,8 +288,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("the busiest screen, a frame of a level-15 day's drop-in", "BM_BusiestScreen",
-                      "BM_BusiestScreenFloor", 1.3, kFrames, 3.0);
+  reporter.PrintRatio("the busiest screen, a frame of the bot's level-15 day's drop-in",
+                      "BM_BusiestScreen", "BM_BusiestScreenFloor", 1.3, kFrames, 3.0);
   if (!SavedRun().empty()) RemoveStore(SavedRun());
   benchmark::Shutdown();
   return 0;
