@@ -3,7 +3,7 @@
 #   make test       install, build, run every test, then the sanitizer build and the fuzz runs;
 #                   one line per step, each step's whole output in $(BUILD)/logs/
 #   make soak       1,000 seeded bot runs under the sanitizers (SOAK_RUNS=N for fewer)
-#   make fuzz       every fuzzer for FUZZ_TIME seconds each (make fuzz FUZZ_TIME=300)
+#   make fuzz       every fuzzer for FUZZ_TIME seconds each, JOBS at a time (make fuzz FUZZ_TIME=300)
 #   make install    the game, its assets, desktop entry, metainfo and icons under PREFIX
 #   make bench      the benchmarks
 #   make art-sheet  a contact sheet of every picture
@@ -78,13 +78,17 @@ play: configure
 BUILD_CMD = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) && cmake --build $(BUILD) -j $(JOBS)
 UNIT_CMD = ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 # One parallel build of everything (the game, its assets and every test program):
-# targets named one by one would be built one after another.
-ASAN_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
-  cmake --build $(ASAN_BUILD) -j $(JOBS)
+# targets named one by one would be built one after another. The sanitizer build
+# is optimised at -O1 with line tables only (-g1): the checks and the reports'
+# file:line are the same, and it compiles in about half the time of -O2 -g.
+ASAN_OPT ?= -O1 -g1 -DNDEBUG
+ASAN_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(ASAN_OPT)" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(ASAN_OPT)" $(CMAKE_FLAGS)
+ASAN_BUILD_CMD = $(ASAN_CONFIGURE) && cmake --build $(ASAN_BUILD) -j $(JOBS)
 ASAN_TEST_CMD = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 FUZZ_CMD = CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DBURGER_FUZZ=ON -DBURGER_BENCH=OFF \
-  -DBURGER_FUZZ_TIME=$(FUZZ_TIME) $(CMAKE_FLAGS) && \
+  -DBURGER_FUZZ_TIME=$(FUZZ_TIME) -DBURGER_FUZZ_JOBS=$(JOBS) $(CMAKE_FLAGS) && \
   if $(call list_targets,$(FUZZ_BUILD)) | grep -q -x fuzz-run; then \
     cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz-run; \
   else \
@@ -101,8 +105,7 @@ SOAK_SHORT ?= 36
 SOAK_SEED ?= 1
 SOAK_LIMIT ?= 300
 SOAK_OUT = $(ASAN_BUILD)/soak
-SOAK_BUILD_CMD = cmake -S . -B $(ASAN_BUILD) -DBURGER_SANITIZE=ON -DBURGER_BENCH=OFF $(CMAKE_FLAGS) && \
-  cmake --build $(ASAN_BUILD) -j $(JOBS) --target burger-soak
+SOAK_BUILD_CMD = $(ASAN_CONFIGURE) && cmake --build $(ASAN_BUILD) -j $(JOBS) --target burger-soak
 SOAK_CMD = $(SOAK_BUILD_CMD) && \
   sh tests/soak/soak.sh $(ASAN_BUILD)/tests/soak/burger-soak $(SOAK_RUNS) $(SOAK_SEED) $(SOAK_LIMIT) $(JOBS) $(SOAK_OUT)
 SOAK_SHORT_CMD = $(SOAK_BUILD_CMD) && \

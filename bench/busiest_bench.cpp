@@ -1,8 +1,9 @@
-// The game's busiest screen: a level-15 working day, resumed from a saved run,
-// while its twenty customers drop in with the rare ones glowing, from the real
-// scene file, through `Game::Frame` and the renderer. Its floor is a plain SDL
-// program drawing the same pictures at the same places in the same order, each
-// made once (tints, panels, texts and whole glows), every draw one copy.
+// The game's busiest screen: a level-15 working day of a run the bot played,
+// resumed from its save, while its twenty customers drop in with the rare ones
+// glowing, from the real scene file, through `Game::Frame` and the renderer. Its
+// floor is a plain SDL program drawing the same pictures at the same places in
+// the same order, each made once (tints, panels, texts and whole glows), every
+// draw one copy.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
 
 #include "bench/bench_report.h"
 #include "platform/game.h"
 #include "platform/renderer.h"
+#include "run/autoplay.h"
 #include "run/register.h"
 #include "run/run_access.h"
 
@@ -79,8 +82,12 @@ bool Tap(Game& g, const char* name) {
   return true;
 }
 
-// A store holding a level-15 run saved on a working day with twenty customers
-// on the field, written by the game's own save button.
+// A store holding a run that reached level 15, saved by the game's own save
+// button on a working day with twenty customers on the field: the bot plays
+// seed 1 from the menu (level 15 on day 22) and stops as day 23 begins, so the
+// crowd, the hand and the money are those of a real run at that level.
+constexpr int kSavedDay = 23;
+
 fs::path SavedRun() {
   static fs::path file;
   if (!file.empty()) return file;
@@ -89,24 +96,20 @@ fs::path SavedRun() {
   auto game = Open(f);
   if (!game) return {};
   Game& g = *game;
-  StatPlayer* p = Comp<StatPlayer>(g);
-  for (int* flag :
-       {&p->FlagStoryOP, &p->FlagTutorialFirstFeed, &p->FlagTutorialSecondFeed,
-        &p->FlagTutorialThirdFeed, &p->FlagTutorialFirstSelect, &p->FlagTutorialFirstRare,
-        &p->FlagTutorialFirstSaveSus, &p->FlagTutorialFirstDispose, &p->FlagTutorialFirstHolyday,
-        &p->FlagTutorialFirstLvup})
-    *flag = 1;
-  p->SaveFlag();
-  if (!Tap(g, "ButtonStart")) return {};
-  g.RunSeconds(3);
+  AutoplayOptions bot;
+  bot.stopAtDay = kSavedDay;
+  std::ostringstream botLog;
+  if (RunAutoplay(g, bot, botLog) != 0) {
+    std::fprintf(stderr, "busiest screen: the bot did not reach day %d:\n%s", kSavedDay,
+                 botLog.str().c_str());
+    return {};
+  }
   StatGame* st = Comp<StatGame>(g);
-  st->StatLv = 15;
-  st->StatDays = 17;
-  st->StatG = 2500000;
-  st->StatSus = 40;
-  Comp<LvDesignController>(g)->GetLvDesignData();
-  // The next day is a level-15 day: its customers come in, and it is saved.
-  Comp<GameController>(g)->RoundEnd();
+  if (!st || st->StatLv != 15 || st->StatDays != kSavedDay) {
+    std::fprintf(stderr, "busiest screen: day %d is not a level-15 day (level %d)\n", kSavedDay,
+                 st ? st->StatLv : 0);
+    return {};
+  }
   g.RunSeconds(4);
   size_t customers = g.GetScene().FindAllWithTag("Customer").size();
   if (customers != 20 || !Tap(g, "ButtonSave") || !Tap(g, "PopupSaveOK") || !Shown(g, "Menu")) {
@@ -285,8 +288,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("the busiest screen, a frame of a level-15 day's drop-in", "BM_BusiestScreen",
-                      "BM_BusiestScreenFloor", 1.3, kFrames, 3.0);
+  reporter.PrintRatio("the busiest screen, a frame of the bot's level-15 day's drop-in",
+                      "BM_BusiestScreen", "BM_BusiestScreenFloor", 1.3, kFrames, 3.0);
   if (!SavedRun().empty()) RemoveStore(SavedRun());
   benchmark::Shutdown();
   return 0;

@@ -36,7 +36,7 @@ struct Fonts::Impl {
     int px = 8;
     std::string file;
     std::filesystem::path path;
-    TTF_Font* font = nullptr;  // opened on first use: bitmap fonts take ~10 ms each
+    TTF_Font* font = nullptr;  // opened on first use: only the strikes a screen draws
     bool failed = false;
   };
   std::vector<Entry> fonts;

@@ -1,11 +1,15 @@
-// The font generator: JIS to Unicode, merging the sources of a size, the BDF it
-// writes, and the fonts the game ships (read back through FreeType, as SDL_ttf does).
+// The font generator: JIS to Unicode, merging the sources of a size, the BDF and
+// bitmap-only OpenType files it writes, and the fonts the game ships (read back
+// through FreeType and drawn by SDL_ttf, as the game does).
+#include <SDL2/SDL_ttf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,6 +23,7 @@
 #include "tools/fontgen/font_error.h"
 #include "tools/fontgen/font_merge.h"
 #include "tools/fontgen/game_fonts.h"
+#include "tools/fontgen/sfnt_writer.h"
 #include "tools/fontgen/source_font.h"
 
 namespace fs = std::filesystem;
@@ -310,10 +315,10 @@ TEST_F(FontgenShipped, FontListNamesEveryFileWithItsSize) {
     EXPECT_TRUE(fs::is_regular_file(*dir_ / got.back().first)) << got.back().first;
   }
   const std::vector<std::pair<std::string, int>> want = {{"misaki_gothic.ttf", 8},
-                                                         {"shinonome12.bdf", 12},
-                                                         {"shinonome14.bdf", 14},
-                                                         {"shinonome16.bdf", 16},
-                                                         {"ayu20.bdf", 20}};
+                                                         {"shinonome12.otb", 12},
+                                                         {"shinonome14.otb", 14},
+                                                         {"shinonome16.otb", 16},
+                                                         {"ayu20.otb", 20}};
   EXPECT_EQ(got, want);
 }
 
@@ -330,7 +335,7 @@ TEST_F(FontgenShipped, EveryFontDrawsTheGamesTextsOnThePixelGrid) {
   for (const auto& recipe : fontgen::GameFonts()) {
     FT_Face face = Open(recipe);
     if (!face) continue;
-    EXPECT_EQ(FT_IS_SCALABLE(face) != 0, recipe.copy) << recipe.file;  // the BDFs are bitmap-only
+    EXPECT_EQ(FT_IS_SCALABLE(face) != 0, recipe.copy) << recipe.file;  // the .otb are bitmap-only
     for (const auto& text : texts)
       for (char32_t c : Decode(text)) {
         const FT_UInt index = FT_Get_Char_Index(face, c);
@@ -367,23 +372,106 @@ TEST_F(FontgenShipped, FullWidthFormsAreFullWidthAndAsciiIsHalf) {
   }
 }
 
+// A glyph of a face as FreeType draws it at the face's size, in the generator's terms.
+static std::optional<Glyph> DrawnGlyph(FT_Face face, char32_t c) {
+  if (FT_Get_Char_Index(face, c) == 0 || FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0)
+    return std::nullopt;
+  const FT_GlyphSlot slot = face->glyph;
+  Glyph g;
+  g.advance = static_cast<int>(slot->advance.x >> 6);
+  g.width = static_cast<int>(slot->bitmap.width);
+  g.height = static_cast<int>(slot->bitmap.rows);
+  g.left = slot->bitmap_left;
+  g.bottom = slot->bitmap_top - g.height;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x)
+      g.bits.push_back((slot->bitmap.buffer[y * slot->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1);
+  return g;
+}
+
 TEST_F(FontgenShipped, GlyphsAreTheSourceGlyphsUnchanged) {
-  const fontgen::CodeMapper mapper;
   for (const auto& recipe : fontgen::GameFonts()) {
     if (recipe.copy) continue;
     SourceFont kanji = fontgen::LoadSourceFont(recipe.sources[0]);
     SourceFont latin = fontgen::LoadSourceFont(recipe.sources[1]);
-    SourceFont shipped = fontgen::LoadSourceFont((*dir_ / recipe.file).string());
-    EXPECT_EQ(shipped.ascent + shipped.descent, recipe.px) << recipe.file;
+    FT_Face shipped = Open(recipe);
+    if (!shipped) continue;
+    EXPECT_EQ((shipped->size->metrics.ascender - shipped->size->metrics.descender) >> 6, recipe.px)
+        << recipe.file;
     const std::pair<const SourceFont*, std::pair<std::uint32_t, char32_t>> cases[] = {
         {&kanji, {0x2422, U'あ'}}, {&kanji, {0x3441, U'漢'}}, {&kanji, {0x213C, U'ー'}},
         {&latin, {'A', U'A'}},     {&latin, {'g', U'g'}},
     };
     for (const auto& [src, codes] : cases) {
       ASSERT_TRUE(src->glyphs.count(codes.first)) << src->path;
-      ASSERT_TRUE(shipped.glyphs.count(codes.second)) << recipe.file;
-      EXPECT_EQ(shipped.glyphs.at(codes.second), src->glyphs.at(codes.first))
+      EXPECT_EQ(DrawnGlyph(shipped, codes.second), src->glyphs.at(codes.first))
           << recipe.file << " " << U(codes.second);
     }
+    FT_Done_Face(shipped);
   }
+}
+
+// The game opens the bitmap-only OpenType files because they open far faster
+// than BDF; they must draw the very same pixels: every glyph of every font, the
+// line metrics, and a line with a character the fonts lack (the white square).
+TEST_F(FontgenShipped, OpenTypeDrawsExactlyAsTheBdfOfTheSameFont) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const fontgen::CodeMapper mapper;
+  const fs::path dir = ScratchDir("as-bdf");
+  auto samePixels = [](SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+      if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                      static_cast<const char*>(b->pixels) + y * b->pitch,
+                      static_cast<std::size_t>(a->w)) != 0)
+        return false;
+    return true;
+  };
+  for (const auto& recipe : fontgen::GameFonts()) {
+    if (recipe.copy) continue;
+    const fontgen::BitmapFont font = fontgen::BuildFont(recipe, mapper);
+    const std::string bdfPath = (dir / (recipe.file + ".bdf")).string();
+    fontgen::WriteBdf(font, "", bdfPath);
+    TTF_Font* bdf = TTF_OpenFont(bdfPath.c_str(), recipe.px);
+    TTF_Font* otb = TTF_OpenFont((*dir_ / recipe.file).string().c_str(), recipe.px);
+    ASSERT_TRUE(bdf && otb) << recipe.file << ": " << TTF_GetError();
+    EXPECT_EQ(TTF_FontAscent(otb), TTF_FontAscent(bdf)) << recipe.file;
+    EXPECT_EQ(TTF_FontDescent(otb), TTF_FontDescent(bdf)) << recipe.file;
+    EXPECT_EQ(TTF_FontHeight(otb), TTF_FontHeight(bdf)) << recipe.file;
+    EXPECT_EQ(TTF_FontLineSkip(otb), TTF_FontLineSkip(bdf)) << recipe.file;
+    int differing = 0;
+    for (const auto& [c, g] : font.glyphs) {
+      std::array<int, 5> mb{}, mo{};
+      TTF_GlyphMetrics32(bdf, c, &mb[0], &mb[1], &mb[2], &mb[3], &mb[4]);
+      TTF_GlyphMetrics32(otb, c, &mo[0], &mo[1], &mo[2], &mo[3], &mo[4]);
+      SDL_Surface* a = TTF_RenderGlyph32_Solid(bdf, c, {255, 255, 255, 255});
+      SDL_Surface* b = TTF_RenderGlyph32_Solid(otb, c, {255, 255, 255, 255});
+      if ((mb != mo || !samePixels(a, b)) && ++differing <= 5)
+        ADD_FAILURE() << recipe.file << " draws " << U(c) << " differently from the BDF";
+      SDL_FreeSurface(a);
+      SDL_FreeSurface(b);
+    }
+    EXPECT_EQ(differing, 0) << recipe.file;
+    const char* line = "「カルマ」〜…Lv.12 30/30 ｱＡ\u2603";  // U+2603 is in no font
+    SDL_Surface* a = TTF_RenderUTF8_Solid(bdf, line, {255, 255, 255, 255});
+    SDL_Surface* b = TTF_RenderUTF8_Solid(otb, line, {255, 255, 255, 255});
+    EXPECT_TRUE(samePixels(a, b)) << recipe.file;
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    TTF_CloseFont(bdf);
+    TTF_CloseFont(otb);
+  }
+  TTF_Quit();
+}
+
+TEST(FontgenOpenType, RefusesMetricsItsOneByteFieldsCannotHold) {
+  fontgen::BitmapFont font;
+  font.px = 4;
+  font.ascent = 3;
+  font.descent = 1;
+  font.glyphs[U'A'] = Pic(300, {"#"});
+  EXPECT_NE(ErrorOf([&] { fontgen::SfntBytes(font, "X"); }).find("glyph advance out of range"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf([&] { fontgen::SfntBytes(fontgen::BitmapFont{}, "X"); }).find("no glyphs"),
+            std::string::npos);
 }

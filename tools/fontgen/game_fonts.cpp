@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tools/fontgen/bdf_writer.h"
 #include "tools/fontgen/font_error.h"
 #include "tools/fontgen/font_merge.h"
+#include "tools/fontgen/sfnt_writer.h"
 #include "tools/fontgen/source_font.h"
 
 namespace fontgen {
@@ -43,25 +43,25 @@ const std::vector<FontRecipe>& GameFonts() {
        {"/usr/share/fonts/truetype/misaki/misaki_gothic.ttf"},
        true,
        "fonts-misaki"},
-      {"shinonome12.bdf",
+      {"shinonome12.otb",
        12,
        "Shinonome Gothic 12",
        {kX11 + "shnmk12.pcf.gz", kX11 + "shnm6x12a.pcf.gz", kX11 + "shnm6x12r.pcf.gz"},
        false,
        "xfonts-shinonome"},
-      {"shinonome14.bdf",
+      {"shinonome14.otb",
        14,
        "Shinonome Gothic 14",
        {kX11 + "shnmk14.pcf.gz", kX11 + "shnm7x14a.pcf.gz", kX11 + "shnm7x14r.pcf.gz"},
        false,
        "xfonts-shinonome"},
-      {"shinonome16.bdf",
+      {"shinonome16.otb",
        16,
        "Shinonome Gothic 16",
        {kX11 + "shnmk16.pcf.gz", kX11 + "shnm8x16a.pcf.gz", kX11 + "shnm8x16r.pcf.gz"},
        false,
        "xfonts-shinonome"},
-      {"ayu20.bdf",
+      {"ayu20.otb",
        20,
        "Ayu Gothic 20",
        {kX11 + "k20gm.pcf.gz", kX11 + "10x20gm.pcf.gz", kX11 + "10x20grkm.pcf.gz"},
@@ -111,10 +111,7 @@ void WriteFonts(const std::vector<FontRecipe>& recipes, const std::string& dir) 
       if (ec) throw FontError(src + ": cannot be copied to " + out + ": " + ec.message());
       continue;
     }
-    std::string comment = "Made by fontgen from";
-    for (const auto& s : recipe.sources)
-      comment += " " + std::filesystem::path(s).filename().string();
-    WriteBdf(BuildFont(recipe, mapper), comment, out);
+    WriteSfnt(BuildFont(recipe, mapper), recipe.name, out);
   }
   WriteFile((std::filesystem::path(dir) / "fonts.json").string(), FontListJson(recipes));
 }
