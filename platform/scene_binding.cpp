@@ -48,12 +48,27 @@ std::string Loader::List(const std::vector<GameObject*>& objs) const {
 }
 
 std::vector<GameObject*> Loader::PreferTemplate(std::vector<GameObject*> found,
-                                                GameObject* templateTop) {
+                                                GameObject* templateTop) const {
   if (!templateTop) return found;
-  std::vector<GameObject*> inside;
-  for (GameObject* o : found)
-    if (o == templateTop || o->IsDescendantOf(*templateTop)) inside.push_back(o);
-  return inside.empty() ? found : inside;
+  std::vector<GameObject*> inside, outside;
+  for (GameObject* o : found) {
+    if (o == templateTop || o->IsDescendantOf(*templateTop))
+      inside.push_back(o);
+    else if (!IsTemplatePart(o))
+      outside.push_back(o);
+  }
+  // The parts of another template are its own: a child renamed in this one
+  // must not quietly bind to a same-named child of that one.
+  return inside.empty() ? outside : inside;
+}
+
+// A child, at any depth, of a template (not a template itself).
+bool Loader::IsTemplatePart(const GameObject* o) const {
+  for (const GameObject* p = o->Parent(); p; p = p->Parent()) {
+    const GameObject* up = p->Parent();
+    if (up == &scene_.TemplateRoot() || up == stageTemplates_.get()) return true;
+  }
+  return false;
 }
 
 // Objects a name (or a child path "A/B") names; inside the template first.

@@ -117,8 +117,9 @@ class Loader {
   void BuildIndex();
   std::string PathOf(const GameObject* o) const;
   std::string List(const std::vector<GameObject*>& objs) const;
-  static std::vector<GameObject*> PreferTemplate(std::vector<GameObject*> found,
-                                                 GameObject* templateTop);
+  std::vector<GameObject*> PreferTemplate(std::vector<GameObject*> found,
+                                          GameObject* templateTop) const;
+  bool IsTemplatePart(const GameObject* o) const;
   // Objects a name (or a child path "A/B") names; inside the template first.
   std::vector<GameObject*> Lookup(const std::string& name, GameObject* templateTop) const;
   // Binds one reference; an empty result with `optional` leaves it unbound.

@@ -332,6 +332,11 @@ TEST_F(SceneFile, FaultsStopTheLoadWithAClearMessage) {
       {"doubled widget",
        R"J({"objects": [{"name": "P", "image": {}, "components": [{"type": "Image"}]}]})J",
        {"\"P\"", "a second Image component"}},
+      {"a template's renamed child, with a same-named child in another template",
+       R"J({"templates": [
+          {"name": "Customer", "components": [{"type": "Linker"}], "children": [{"name": "Targte"}]},
+          {"name": "Library", "children": [{"name": "Target"}]}]})J",
+       {"template \"Customer\"", "no object named \"Target\""}},
       {"template fault",
        R"J({"templates": [{"name": "Customer", "children": [{"name": "Face",
           "components": [{"type": "Linker", "Target": "Nose"}]}]}]})J",
