@@ -9,7 +9,6 @@
 //   image->Sprite = kYoubiPictures[day];          // "Stat/you_mon"
 #include <cstddef>
 #include <initializer_list>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +17,9 @@ class CodePictures {
  public:
   // The pictures "<prefix><name>", in order.
   CodePictures(std::string_view prefix, std::initializer_list<std::string_view> names,
-               std::source_location at = std::source_location::current());
+               const char* file = __builtin_FILE(), int line = __builtin_LINE());
   CodePictures(std::string_view prefix, const std::vector<std::string>& names,
-               std::source_location at = std::source_location::current());
+               const char* file = __builtin_FILE(), int line = __builtin_LINE());
   const std::string& operator[](size_t i) const { return pictures_.at(i); }
   size_t size() const { return pictures_.size(); }
 
@@ -32,14 +31,14 @@ class CodePictures {
   static const std::vector<Declared>& All();
 
  private:
-  void Declare(const std::source_location& at);
+  void Declare(const char* file, int line);
   std::vector<std::string> pictures_;
 };
 
 class CodeCharacters {
  public:
-  explicit CodeCharacters(std::string_view utf8,
-                          std::source_location at = std::source_location::current());
+  explicit CodeCharacters(std::string_view utf8, const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE());
   // Every text declared so far in the program, with where it was declared.
   struct Declared {
     std::string text, where;
@@ -48,4 +47,6 @@ class CodeCharacters {
 };
 
 // "<folder>/<file>:<line>" of a declaration: the source path's last two parts.
-std::string DeclaredAt(const std::source_location& at);
+// (The call site's file and line come from the compiler's __builtin_FILE and
+// __builtin_LINE, which every compiler of the game has, unlike <source_location>.)
+std::string DeclaredAt(const char* file, int line);
