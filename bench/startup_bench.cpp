@@ -79,13 +79,13 @@ BENCHMARK(BM_StartupGame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StartupFloor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
-    ->Repetitions(5)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

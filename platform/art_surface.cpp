@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "platform/art_surface_impl.h"
 
@@ -22,10 +23,14 @@ SDL_Surface* Enlarge(SDL_Surface* src, int k) {
   SDL_Surface* dst =
       SDL_CreateRGBSurfaceWithFormat(0, src->w * k, src->h * k, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!dst) return nullptr;
-  for (int y = 0; y < dst->h; ++y) {
-    const Uint32* s = Row(src, y / k);
-    Uint32* d = Row(dst, y);
-    for (int x = 0; x < dst->w; ++x) d[x] = s[x / k];
+  // Each source row once, each pixel k times; the row's other k - 1 copies are copied whole.
+  const size_t rowBytes = static_cast<size_t>(dst->w) * sizeof(Uint32);
+  for (int sy = 0; sy < src->h; ++sy) {
+    const Uint32* s = Row(src, sy);
+    Uint32* first = Row(dst, sy * k);
+    Uint32* d = first;
+    for (int x = 0; x < src->w; ++x, d += k) std::fill(d, d + k, s[x]);
+    for (int r = 1; r < k; ++r) std::memcpy(Row(dst, sy * k + r), first, rowBytes);
   }
   return dst;
 }
