@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -155,41 +156,49 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
 
   CheckSceneTree(game, problem);
 
-  // Names from the customer table in the labels that show them: none may be
-  // wider than its label.
+  // What the labels show from the tables (their "shows" property): no value of
+  // those columns may be wider than the label.
   const Fonts& fonts = game.Svc().fonts;
   if (!fonts.Loaded()) return problems == 0 ? 0 : 1;
-  const std::string table = "tables/CustomerCSV.csv";
-  const CsvParse csv = ParseCsvText(ReadFile(assets / table));
-  const CsvGrid& t = csv.grid;
-  struct Shown {
-    const char* column;
-    std::vector<const char*> labels;
-  } shown[] = {
-      {"Name", {"LibName"}},
-      {"DropName", {"LibDropName", "Button4Items1/Mask/Text", "SelectItemName1", "MarketName1"}},
-      {"MeatName", {"LibMeatName", "Button4Items1/Mask/Text", "SelectItemName1", "MarketName1"}},
-  };
-  for (const Shown& s : shown) {
-    int col = -1;
-    for (int c = 0; c < t.Cols(); ++c)
-      if (t.At(0, c) == s.column) col = c;
-    if (col < 0) continue;  // the content check names a missing column
-    for (const char* name : s.labels) {
-      GameObject* o = game.GetScene().Find(name);
-      const Text* label = o ? o->Get<Text>() : nullptr;
-      if (!label) continue;
-      for (int r = 1; r < t.Rows(); ++r) {
-        const std::string& value = t.At(r, col);
-        const Vec2 m = fonts.Measure(value, label->Size, label->LineSpacing);
-        if (m.x > std::fabs(o->Rect.Size.x) + 0.5f) {
-          const int line = r < static_cast<int>(csv.sourceLine.size()) ? csv.sourceLine[r] : r + 1;
-          problem(table + ":" + std::to_string(line) + ": " + s.column + " \"" + value + "\" is " +
-                  std::to_string(static_cast<int>(m.x)) + " units wide, wider than the label " +
-                  name + " (" + std::to_string(static_cast<int>(std::fabs(o->Rect.Size.x))) + ")");
+  std::map<std::string, CsvParse> tables;
+  std::function<void(const GameObject&)> measure = [&](const GameObject& o) {
+    if (const Text* label = o.Get<Text>())
+      for (const std::string& shows : label->Shows) {
+        const std::string where = "scene object \"" + PathOf(o) + "\": shows \"" + shows + "\"";
+        const size_t dot = shows.find('.');
+        if (dot == std::string::npos || !Resources::IsSafeRelative(shows.substr(0, dot))) {
+          problem(where + ": not <table>.<column>");
+          continue;
+        }
+        const std::string table = "tables/" + shows.substr(0, dot) + ".csv";
+        const std::string column = shows.substr(dot + 1);
+        auto [it, fresh] = tables.try_emplace(table);
+        if (fresh) it->second = ParseCsvText(ReadFile(assets / table));
+        const CsvParse& csv = it->second;
+        const CsvGrid& t = csv.grid;
+        int col = -1;
+        for (int c = 0; c < t.Cols(); ++c)
+          if (t.At(0, c) == column) col = c;
+        if (col < 0) {
+          problem(where + ": " + table + " has no column \"" + column + "\"");
+          continue;
+        }
+        const float width = std::fabs(o.Rect.Size.x);
+        for (int r = 1; r < t.Rows(); ++r) {
+          const std::string& value = t.At(r, col);
+          const Vec2 m = fonts.Measure(value, label->Size, label->LineSpacing);
+          if (m.x > width + 0.5f) {
+            const int line =
+                r < static_cast<int>(csv.sourceLine.size()) ? csv.sourceLine[r] : r + 1;
+            problem(table + ":" + std::to_string(line) + ": " + column + " \"" + value + "\" is " +
+                    std::to_string(static_cast<int>(m.x)) + " units wide, wider than the label " +
+                    PathOf(o) + " (" + std::to_string(static_cast<int>(width)) + ")");
+          }
         }
       }
-    }
-  }
+    for (const auto& child : o.Children()) measure(*child);
+  };
+  measure(game.GetScene().Root());
+  measure(game.GetScene().TemplateRoot());
   return problems == 0 ? 0 : 1;
 }

@@ -30,6 +30,7 @@ void Text::Reflect(Reflector& r) {
   VAlignment = static_cast<VAlign>(std::clamp(v, 0, 2));
   REFLECT(r, LineSpacing);
   REFLECT(r, PointFilter);
+  REFLECT(r, Shows);
 }
 
 void Button::Reflect(Reflector& r) {

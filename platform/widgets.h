@@ -37,6 +37,9 @@ class Text : public ComponentT<Text> {
   VAlign VAlignment = VAlign::Middle;
   float LineSpacing = 1.0f;  // multiple of the font's line height
   bool PointFilter = false;  // set by Point(); the renderer is nearest-neighbour always
+  // What the label may show from the tables ("CustomerCSV.DropName"): the
+  // content check measures every value of those columns against the label.
+  std::vector<std::string> Shows;
   void Reflect(Reflector& r) override;
 };
 

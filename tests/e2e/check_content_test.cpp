@@ -83,6 +83,12 @@ TEST(CheckContentEndToEnd, RefusesWhatTheGameRefusesNamingTheFile) {
        "picture \"Stat/you_sun\" is missing"},
       {"an end card gone", [](const fs::path& a) { fs::remove(a / "Endcard/win.png"); },
        "picture \"Endcard/win\" is missing"},
+      {"a label that shows a column the table lacks",
+       [](const fs::path& a) {
+         Replace(a / "scene/menu.json", "\"CustomerCSV.Name\"", "\"CustomerCSV.Nmae\"");
+       },
+       "scene object \"Library/InfoWindow/LibName\": shows \"CustomerCSV.Nmae\": "
+       "tables/CustomerCSV.csv has no column \"Nmae\""},
       {"a zero-byte clip", [](const fs::path& a) { Write(a / "sound/SEBurger.wav", ""); },
        "sound/SEBurger.wav:1: sound clip refused: empty"},
       {"a junk clip",
