@@ -38,14 +38,6 @@ std::string ReadFile(const fs::path& p) {
   return ss.str();
 }
 
-// "Game/Hand/Button4Items1/Mask/ItemImage": the object's names from the top of its tree.
-std::string PathOf(const GameObject& o) {
-  std::string path = o.Name;
-  for (const GameObject* p = o.Parent(); p && p->Parent(); p = p->Parent())
-    path = p->Name + "/" + path;
-  return path;
-}
-
 // Every picture and label of the loaded scene, templates included, as the
 // game will draw them, and the pictures and characters the code names itself:
 // each picture must exist, each character must be in the font.
@@ -56,7 +48,7 @@ void CheckSceneTree(Game& game, const std::function<void(const std::string&)>& p
   std::vector<std::string> glyphProblems;
   std::function<void(const GameObject&, const char*)> walk = [&](const GameObject& o,
                                                                  const char* kind) {
-    const std::string where = std::string("scene ") + kind + " \"" + PathOf(o) + "\"";
+    const std::string where = std::string("scene ") + kind + " \"" + o.Path() + "\"";
     if (const Image* image = o.Get<Image>();
         image && !image->Sprite.empty() && !res.HasSprite(image->Sprite))
       problem(where + ": picture \"" + image->Sprite + "\" is missing");
@@ -164,7 +156,7 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
   std::function<void(const GameObject&)> measure = [&](const GameObject& o) {
     if (const Text* label = o.Get<Text>())
       for (const std::string& shows : label->Shows) {
-        const std::string where = "scene object \"" + PathOf(o) + "\": shows \"" + shows + "\"";
+        const std::string where = "scene object \"" + o.Path() + "\": shows \"" + shows + "\"";
         const size_t dot = shows.find('.');
         if (dot == std::string::npos || !Resources::IsSafeRelative(shows.substr(0, dot))) {
           problem(where + ": not <table>.<column>");
@@ -192,7 +184,7 @@ int CheckGameTakesAssets(const fs::path& assets, std::ostream& out,
                 r < static_cast<int>(csv.sourceLine.size()) ? csv.sourceLine[r] : r + 1;
             problem(table + ":" + std::to_string(line) + ": " + column + " \"" + value + "\" is " +
                     std::to_string(static_cast<int>(m.x)) + " units wide, wider than the label " +
-                    PathOf(o) + " (" + std::to_string(static_cast<int>(width)) + ")");
+                    o.Path() + " (" + std::to_string(static_cast<int>(width)) + ")");
           }
         }
       }

@@ -4,28 +4,7 @@
 
 #include "platform/numeric.h"
 
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
-std::optional<Color> ColorGetter::ToColorOrNull(const std::string& s) {
-  if (s.size() != 7 && s.size() != 9) return std::nullopt;
-  if (s[0] != '#') return std::nullopt;
-  float ch[4] = {0, 0, 0, 1};
-  int pairs = static_cast<int>(s.size() - 1) / 2;
-  for (int i = 0; i < pairs; ++i) {
-    int hi = HexDigit(s[static_cast<size_t>(1 + 2 * i)]);
-    int lo = HexDigit(s[static_cast<size_t>(2 + 2 * i)]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    ch[i] = static_cast<float>(hi * 16 + lo) / 255.f;
-  }
-  return Color{ch[0], ch[1], ch[2], ch[3]};
-}
+std::optional<Color> ColorGetter::ToColorOrNull(const std::string& s) { return Color::FromHtml(s); }
 
 bool ColorGetter::IsColor(const std::string& s) { return ToColorOrNull(s).has_value(); }
 

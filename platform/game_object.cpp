@@ -74,6 +74,12 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   PropagateActive(was);
 }
 
+std::string GameObject::Path() const {
+  std::string path = Name;
+  for (const GameObject* p = parent_; p && p->parent_; p = p->parent_) path = p->Name + "/" + path;
+  return path;
+}
+
 GameObject* GameObject::Find(std::string_view path) const {
   const GameObject* cur = this;
   while (!path.empty()) {

@@ -49,6 +49,9 @@ class GameObject {
   GameObject* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
   void SetParent(GameObject* parent, bool keepWorldPosition = true);
+  // The names from just below the top of its tree down to it
+  // ("Game/Hand/Button4Items1/Mask"): the place messages name.
+  std::string Path() const;
   // Child by path of names ("Mask/AllColor"); the first match at each level.
   GameObject* Find(std::string_view path) const;
   bool IsDescendantOf(const GameObject& ancestor) const;

@@ -8,13 +8,6 @@
 #include "platform/widgets.h"
 
 namespace {
-std::string PathOf(const GameObject& o, const GameObject& root) {
-  std::string path = o.Name;
-  for (const GameObject* p = o.Parent(); p && p != &root; p = p->Parent())
-    path = p->Name + "/" + path;
-  return path;
-}
-
 std::string Num(float v) { return numeric::FloatText(std::round(v * 10) / 10); }
 
 // The rect's extent along one axis against the canvas [-half, half].
@@ -46,7 +39,7 @@ std::vector<LayoutProblem> CheckLayout(Game& game, Vec2 canvas, const LayoutChec
     const Text* text = o->Get<Text>();
     if (!o->Get<Image>() && !text && !o->Get<Button>()) continue;
     const Bounds r = o->WorldRect();
-    const std::string path = PathOf(*o, scene.Root());
+    const std::string path = o->Path();
     if (!AxisFits(r.center.x, r.size.x, canvas.x * 0.5f, tol) ||
         !AxisFits(r.center.y, r.size.y, canvas.y * 0.5f, tol))
       out.push_back({path, "rect at (" + Num(r.center.x) + ", " + Num(r.center.y) + ") size " +

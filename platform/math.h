@@ -1,6 +1,8 @@
 #pragma once
 // Small value types shared by the engine and the game: canvas units, colours.
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 struct Vec2 {
   float x = 0, y = 0;
@@ -29,6 +31,25 @@ struct Color {
   static constexpr Color Rgb255(int r, int g, int b, int a = 255) {
     return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f,
             static_cast<float>(b) / 255.f, static_cast<float>(a) / 255.f};
+  }
+  // An HTML colour, "#RRGGBB" or "#RRGGBBAA" in either case; nothing for any other text.
+  static constexpr std::optional<Color> FromHtml(std::string_view s) {
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
+    int v[4] = {0, 0, 0, 255};
+    for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
+      const int hi = HexDigit(s[1 + 2 * k]), lo = HexDigit(s[2 + 2 * k]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      v[k] = hi * 16 + lo;
+    }
+    return Rgb255(v[0], v[1], v[2], v[3]);
+  }
+
+ private:
+  static constexpr int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
   }
 };
 

@@ -30,14 +30,11 @@ void Loader::BuildIndex() {
 }
 
 std::string Loader::PathOf(const GameObject* o) const {
-  std::string path = o->Name;
-  const GameObject* p = o->Parent();
-  for (; p && p != &scene_.Root() && p != &scene_.TemplateRoot() && p != stageObjects_.get() &&
-         p != stageTemplates_.get();
-       p = p->Parent())
-    path = p->Name + "/" + path;
-  if (p == &scene_.TemplateRoot() || p == stageTemplates_.get()) path += " (template)";
-  return path;
+  const GameObject* top = o;
+  while (top->Parent()) top = top->Parent();
+  const bool inTemplate =
+      top != o && (top == &scene_.TemplateRoot() || top == stageTemplates_.get());
+  return o->Path() + (inTemplate ? " (template)" : "");
 }
 
 std::string Loader::List(const std::vector<GameObject*>& objs) const {

@@ -7,17 +7,6 @@
 
 namespace scene_load {
 
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
 std::string Quote(std::string_view s) {
   constexpr size_t kMax = 60;
   std::string out = "\"";
@@ -80,16 +69,9 @@ bool ToInt(const json& j, int& out) {
 
 bool ToColor(const json& j, Color& out) {
   if (j.is_string()) {
-    const std::string& s = j.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    int v[4] = {0, 0, 0, 255};
-    for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
-      int hi = HexDigit(s[1 + 2 * k]), lo = HexDigit(s[2 + 2 * k]);
-      if (hi < 0 || lo < 0) return false;
-      v[k] = hi * 16 + lo;
-    }
-    out = Color::Rgb255(v[0], v[1], v[2], v[3]);
-    return true;
+    const std::optional<Color> c = Color::FromHtml(j.get_ref<const std::string&>());
+    if (c) out = *c;
+    return c.has_value();
   }
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float v[4] = {1, 1, 1, 1};

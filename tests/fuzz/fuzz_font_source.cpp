@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "tools/fontgen/code_mapper.h"
 #include "tools/fontgen/font_error.h"
 #include "tools/fontgen/font_merge.h"
@@ -18,20 +19,7 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path file = [] {
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    return base / ("burger-fuzz-font-" + std::to_string(getpid()) + ".bdf");
-  }();
-  static const bool cleanup = [] {
-    std::atexit([] {
-      std::error_code e;
-      fs::remove(file, e);
-    });
-    return true;
-  }();
-  (void)cleanup;
+  static const fs::path file = ScratchDir() / "font.bdf";
   static fontgen::CodeMapper mapper;
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

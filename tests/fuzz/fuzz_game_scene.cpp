@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_scratch.h"
 #include "platform/game.h"
 #include "platform/game_object.h"
 #include "platform/widgets.h"
@@ -24,18 +25,10 @@ namespace {
 
 // A copy of the build's assets, made once; the input becomes scene/fuzz.json.
 const fs::path& Assets() {
-  static const fs::path& dir = *[] {
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("burger-fuzz-game-scene-" + std::to_string(getpid()));
-    fs::remove_all(d, ec);
+  static const fs::path dir = [] {
+    fs::path d = ScratchDir() / "assets";
     fs::copy(BURGER_ASSET_OUT, d, fs::copy_options::recursive);
-    std::atexit([] {
-      std::error_code e;
-      fs::remove_all(Assets(), e);
-    });
-    return new fs::path(d);
+    return d;
   }();
   return dir;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/stat_game.h"
+#include "fuzz_scratch.h"
 #include "platform/game.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -28,22 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Dir() {
-  static const fs::path& dir = *[] {
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("burger-fuzz-saved-run-" + std::to_string(getpid()));
-    fs::remove_all(d, ec);
-    fs::create_directories(d);
-    std::atexit([] {
-      std::error_code e;
-      fs::remove_all(Dir(), e);
-    });
-    return new fs::path(d);
-  }();
-  return dir;
-}
+const fs::path& Dir() { return ScratchDir(); }
 
 GameOptions Options(const fs::path& store) {
   GameOptions o;

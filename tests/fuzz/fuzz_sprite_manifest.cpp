@@ -10,24 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path dir = [] {
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("burger-fuzz-sprites-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    std::atexit([] {
-      std::error_code e;
-      fs::remove_all(dir, e);
-    });
-    return d;
-  }();
+  const fs::path& dir = ScratchDir();
   {
     std::ofstream out(dir / "sprites.json", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

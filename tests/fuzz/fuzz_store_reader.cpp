@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -17,24 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Dir() {
-  // Never destroyed, so the clean-up at exit can still use it.
-  static const fs::path& dir = *[] {
-    // A memory-backed folder when there is one: every input syncs the file
-    // several times, which on a disk would make the fuzzer crawl.
-    std::error_code ec;
-    fs::path base =
-        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("burger-fuzz-store-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    std::atexit([] {  // leave nothing behind when the run ends
-      std::error_code e;
-      fs::remove_all(Dir(), e);
-    });
-    return new fs::path(d);
-  }();
-  return dir;
-}
+const fs::path& Dir() { return ScratchDir(); }
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
